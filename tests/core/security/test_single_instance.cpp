@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -171,16 +172,47 @@ TEST_F(SingleInstance, SecondProcessIsRefusedUntilTheGuardIsGivenUp) {
 }
 
 TEST_F(SingleInstance, OfCopiesStartedTogetherExactlyOneRuns) {
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE(round);
         std::vector<std::unique_ptr<GuardProcess>> copies;
-        for (int i = 0; i < 6; ++i) copies.push_back(std::make_unique<GuardProcess>(home_->path()));
+        for (int i = 0; i < 8; ++i) copies.push_back(std::make_unique<GuardProcess>(home_->path()));
         int passed = 0;
         for (auto& copy : copies) passed += copy->passed() ? 1 : 0;
         EXPECT_EQ(passed, 1);
         copies.clear();
-        if (round == 1) write_file(lock_file(), "");
+        if (round == 2) write_file(lock_file(), "");
     }
+}
+
+TEST_F(SingleInstance, ProgramsStartedByTheHolderDoNotKeepTheLock) {
+    // A copy takes the guard, starts a long-lived program (as a file manager would be) and ends
+    // without giving the guard up. The next copy must run while that program still lives.
+    int pid_pipe[2];
+    ASSERT_EQ(pipe(pid_pipe), 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        ::close(pid_pipe[0]);
+        if (!enforce_single_instance(app_key)) _exit(2);
+        pid_t started = 0;
+        char sleep_name[] = "sleep";
+        char seconds[] = "120";
+        char* argv[] = {sleep_name, seconds, nullptr};
+        if (posix_spawnp(&started, "sleep", nullptr, nullptr, argv, environ) != 0) _exit(3);
+        if (::write(pid_pipe[1], &started, sizeof started) != sizeof started) _exit(4);
+        _exit(0);
+    }
+    ::close(pid_pipe[1]);
+    pid_t started = 0;
+    const bool got_pid = ::read(pid_pipe[0], &started, sizeof started) == sizeof started;
+    ::close(pid_pipe[0]);
+    int status = 0;
+    waitpid(holder, &status, 0);
+    ASSERT_TRUE(got_pid && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    GuardProcess next(home_->path());
+    EXPECT_TRUE(next.passed());
+    next.finish();
+    kill(started, SIGKILL);
 }
 
 TEST_F(SingleInstance, StaleFileIsOverwritten) {
