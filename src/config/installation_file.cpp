@@ -5,6 +5,7 @@
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 
 #include "utils/frozen_path.h"
 #include "utils/json_text.h"
@@ -65,8 +66,10 @@ Overrides parse(const std::string& text) {
 
 Overrides load() {
     const fs::path path = utils::frozen_path::get_app_path() / FILE_NAME;
+    std::error_code probe;
+    if (!fs::is_regular_file(path, probe)) return {};  // no installation file: the built-in values
     std::ifstream in(path, std::ios::binary);
-    if (!in) return {};  // no installation file: the built-in values
+    if (!in) return {};  // unreadable: the built-in values as well
     std::ostringstream contents;
     contents << in.rdbuf();
     if (in.bad()) return {};
