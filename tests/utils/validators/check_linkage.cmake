@@ -1,0 +1,15 @@
+# Fails when the validators library needs a library of ours, Qt or any other third-party library.
+# Run as: cmake -DLIBRARY=<path> -P check_linkage.cmake
+execute_process(COMMAND readelf -d ${LIBRARY} OUTPUT_VARIABLE dynamic RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "readelf failed on ${LIBRARY}")
+endif()
+string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*\\[([^]\n]*)\\]" lines "${dynamic}")
+set(allowed "^(libstdc\\+\\+|libm|libgcc_s|libc|ld-linux[-a-z0-9_]*|lib[atu]san|libubsan)\\.so")
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE ".*\\[([^]]*)\\]" "\\1" needed "${line}")
+  message(STATUS "needs ${needed}")
+  if(NOT needed MATCHES "${allowed}")
+    message(FATAL_ERROR "validators must not link ${needed}")
+  endif()
+endforeach()
