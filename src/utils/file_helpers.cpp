@@ -22,11 +22,15 @@ std::string lower_ascii(std::string text) {
     return text;
 }
 
-// Gives the copy the source's access and modification times.
-void copy_times(const fs::path& source, const fs::path& target) {
+struct stat stat_of(const fs::path& path) {
     struct stat info {};
-    if (::stat(source.c_str(), &info) != 0) throw std::system_error(errno, std::generic_category(), source.string());
-    const struct timespec times[2] = {info.st_atim, info.st_mtim};
+    if (::stat(path.c_str(), &info) != 0) throw std::system_error(errno, std::generic_category(), path.string());
+    return info;
+}
+
+// Gives the copy the source's access and modification times as they were before it was read.
+void copy_times(const struct stat& source, const fs::path& target) {
+    const struct timespec times[2] = {source.st_atim, source.st_mtim};
     if (::utimensat(AT_FDCWD, target.c_str(), times, 0) != 0) {
         throw std::system_error(errno, std::generic_category(), target.string());
     }
@@ -48,9 +52,10 @@ std::optional<fs::path> backup_file(const fs::path& source_path, const std::opti
     const fs::path partial = target.string() + ".part";
     try {
         fs::create_directories(folder);
+        const struct stat before = stat_of(source_path);
         fs::copy_file(source_path, partial, fs::copy_options::overwrite_existing);
         fs::permissions(partial, fs::status(source_path).permissions(), fs::perm_options::replace);
-        copy_times(source_path, partial);
+        copy_times(before, partial);
         fs::rename(partial, target);
     } catch (const std::system_error& e) {
         std::error_code ignored;
