@@ -1,0 +1,67 @@
+#pragma once
+// The one HTTP layer of the tax-authority client, over libcurl.
+//
+// Every call makes its own transfer handle, so any number of threads may send at once; nothing
+// (cookies, connections, handles) outlives a call. The server's certificate and host name are always
+// verified, redirects are never followed (a 3xx answer is returned as it is), only http and https are
+// spoken and nothing is traced. One time-out bounds connecting and every wait for data: the call fails
+// when no byte has moved for that long, however long the whole answer takes.
+//
+// Errors: a refused request, a time-out, a failed or lost connection and every other transport
+// failure throw; any HTTP answer, whatever its status, is returned. No header value ever appears in
+// an error text: a header holding a control character (CR, LF, tab, ...) is refused by name before
+// anything is sent.
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "Drovane_export.h"
+
+namespace quorvex::drovane::http {
+
+// Header name and value, in the order sent.
+using Headers = std::vector<std::pair<std::string, std::string>>;
+
+struct Request {
+    std::string method = "GET";  // "GET" or "POST"
+    std::string url;
+    Headers headers;
+    std::string body;  // sent only with POST
+    double timeout_seconds = 30.0;
+    // An answer whose body grows beyond this many bytes fails with Error.
+    std::size_t max_body_bytes = 64u * 1024u * 1024u;
+};
+
+struct Response {
+    long status = 0;
+    Headers headers;  // as received, names in the server's spelling
+    std::string body;
+};
+
+// Any failure to get an answer.
+class DROVANE_EXPORT Error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Connecting, or a wait for data, took longer than the time-out.
+class DROVANE_EXPORT TimeoutError : public Error {
+public:
+    using Error::Error;
+};
+
+// The server could not be reached, the connection or its TLS handshake failed, or the connection
+// broke before the whole answer arrived.
+class DROVANE_EXPORT ConnectionError : public Error {
+public:
+    using Error::Error;
+};
+
+// Sends one request and waits for its whole answer. Blocks the calling thread; thread-safe.
+DROVANE_EXPORT Response send(const Request& request);
+
+}  // namespace quorvex::drovane::http
