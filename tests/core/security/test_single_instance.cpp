@@ -68,8 +68,7 @@ public:
         envp.push_back(nullptr);
 
         std::string self = fs::read_symlink("/proc/self/exe").string();
-        std::string filter = "--gtest_filter=GuardChildProcess.TakeGuardAndHold";
-        char* argv[] = {self.data(), filter.data(), nullptr};
+        char* argv[] = {self.data(), nullptr};
         const int failed = posix_spawn(&pid_, self.c_str(), &actions, nullptr, argv, envp.data());
         posix_spawn_file_actions_destroy(&actions);
         ::close(result_pipe[1]);
@@ -109,18 +108,21 @@ private:
     int answer_ = -1;
 };
 
-// Runs only as the second process of the tests below.
-TEST(GuardChildProcess, TakeGuardAndHold) {
+// The second process of the tests below: the test binary started again with child_home_env set.
+// It takes the guard, reports the answer on child_result_fd and holds the guard until its standard
+// input closes; it runs before main(), so it never shows up as a test of its own.
+[[maybe_unused]] const bool second_process_ran = [] {
     const char* home = std::getenv(child_home_env);
-    if (!home) GTEST_SKIP() << "runs only as the second process of the single-instance tests";
+    if (!home) return false;
     setenv("HOME", home, 1);
     const char answer = enforce_single_instance(app_key) ? '1' : '0';
-    ASSERT_EQ(::write(child_result_fd, &answer, 1), 1);
+    const bool reported = ::write(child_result_fd, &answer, 1) == 1;
     ::close(child_result_fd);
     char c;
     while (::read(STDIN_FILENO, &c, 1) > 0) {
     }
-}
+    std::_Exit(reported ? 0 : 1);
+}();
 
 class SingleInstance : public ::testing::Test {
 protected:
