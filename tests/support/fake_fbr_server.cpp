@@ -247,22 +247,26 @@ struct FakeFbrServer::Impl {
         for (const auto& [name, value] : req.headers) request.headers.emplace_back(name, value);
         request.body = req.body;
 
-        FakeAnswer answer;
+        // The responder runs outside the lock: a test's responder may wait for the test.
+        FakeResponder responder;
         {
             std::lock_guard guard(lock);
             recorded.push_back(request);
             const auto route = routes.find(req.path);
             const auto custom = overrides.find(req.path);
             if (custom != overrides.end()) {
-                answer = custom->second(request);
+                responder = custom->second;
             } else if (route == routes.end()) {
-                answer = fake_fbr::json(404, R"({"error":"Not Found"})");
+                responder = [](const RecordedRequest&) { return fake_fbr::json(404, R"({"error":"Not Found"})"); };
             } else if (route->second.method != req.method) {
-                answer = fake_fbr::json(405, R"({"error":"Method Not Allowed"})");
+                responder = [](const RecordedRequest&) { return fake_fbr::json(405, R"({"error":"Method Not Allowed"})"); };
             } else {
-                answer = gateway(request, valid_token, route->second.normal);
+                responder = [token = valid_token, normal = route->second.normal](const RecordedRequest& r) {
+                    return gateway(r, token, normal);
+                };
             }
         }
+        const FakeAnswer answer = responder(request);
         if (answer.delay.count() > 0) {
             std::unique_lock guard(lock);
             wake.wait_for(guard, answer.delay, [this] { return stopping; });

@@ -9,8 +9,9 @@
 // one the route's normal answer (a post gets an invoice number made from its seller NTN). An answer
 // set with set_answer() replaces all of that for its route until reset().
 //
-// Thread-safe: the server's threads and the test's thread share it under one lock. Slow answers end
-// early when the server is destroyed.
+// Thread-safe: the server's threads and the test's thread share it under one lock. Responders run
+// on the server's threads outside that lock, so one may wait for the test (a responder that never
+// returns keeps the server from stopping). Slow answers end early when the server is destroyed.
 
 #include <chrono>
 #include <filesystem>
