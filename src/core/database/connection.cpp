@@ -58,6 +58,16 @@ void Connection::close(bool mark_closed) noexcept {
     closed_ = mark_closed;
 }
 
+void Connection::close_keeping_files() noexcept {
+    std::lock_guard guard(lock_);
+    if (handle_) {
+        sqlite3_db_config(handle_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        int persist = 1;
+        sqlite3_file_control(handle_, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+    }
+    close(false);
+}
+
 sqlite3* Connection::handle() const {
     if (handle_) return handle_;
     if (closed_) throw DatabaseError("Cannot operate on a closed database.", SQLITE_MISUSE);

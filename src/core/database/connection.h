@@ -51,6 +51,9 @@ public:
     // Closes the connection. With `mark_closed` later statements fail as on a closed database;
     // without, the connection counts as never opened. Never throws.
     void close(bool mark_closed) noexcept;
+    // Closes without a checkpoint and keeps a "-wal" file, so that a damaged file and its companions
+    // are set aside as they were found. Never throws.
+    void close_keeping_files() noexcept;
     // True once close(true) ran and no open() followed.
     bool is_closed() const noexcept { return closed_; }
     // The open handle; throws DatabaseError when there is none.

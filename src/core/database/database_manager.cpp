@@ -80,7 +80,7 @@ void DatabaseManager::open_and_check() {
 void DatabaseManager::_recover_database() {
     std::lock_guard guard(conn_lock_);
     log::warning("Attempting database recovery...");
-    conn_.close(false);
+    conn_.close_keeping_files();
 
     std::error_code exists_error;
     if (fs::exists(db_path_, exists_error)) {

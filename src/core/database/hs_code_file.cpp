@@ -1,5 +1,6 @@
 // Loading the HS-code file into hs_codes at every seeding.
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -37,7 +38,15 @@ void bind_value(internal::Statement& insert, int index, const json::Value* value
         case json::Value::value_t::string: insert.bind(index, std::string_view(value->get_ref<const std::string&>())); break;
         case json::Value::value_t::boolean: insert.bind(index, std::int64_t{value->get<bool>() ? 1 : 0}); break;
         case json::Value::value_t::number_integer: insert.bind(index, value->get<std::int64_t>()); break;
-        case json::Value::value_t::number_unsigned: insert.bind(index, value->get<double>()); break;
+        case json::Value::value_t::number_unsigned: {
+            const auto number = value->get<std::uint64_t>();
+            if (number <= static_cast<std::uint64_t>(INT64_MAX)) {
+                insert.bind(index, static_cast<std::int64_t>(number));
+            } else {
+                insert.bind(index, static_cast<double>(number));
+            }
+            break;
+        }
         case json::Value::value_t::number_float: insert.bind(index, value->get<double>()); break;
         case json::Value::value_t::null: insert.bind_null(index); break;
         default: throw std::runtime_error("a code, description or unit is a list or an object, not text");

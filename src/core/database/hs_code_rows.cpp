@@ -42,7 +42,8 @@ const json::Value* first_given(const json::Value& object, std::initializer_list<
 const json::Value::array_t& elements(const json::Value& value, const char* what) {
     static const json::Value::array_t none;
     if (value.is_array()) return value.get_ref<const json::Value::array_t&>();
-    if ((value.is_object() || value.is_string()) && value.empty()) return none;
+    if (value.is_object() && value.empty()) return none;
+    if (value.is_string() && value.get_ref<const std::string&>().empty()) return none;
     throw std::runtime_error(std::string(what) + " is not a list of objects");
 }
 

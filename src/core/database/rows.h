@@ -4,6 +4,8 @@
 // A column that may hold null is a std::optional; NOT NULL and key columns are plain values.
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -157,6 +159,10 @@ struct DailyStats {
     std::int64_t invoices = 0;
     double total_sales = 0.0;
 };
+
+// One data row of a barcode CSV file: the header names (stripped, lower case) to the cells. The
+// import reads barcode, hs_code, description, price and uom, and ignores other keys.
+using BarcodeCsvRow = std::map<std::string, std::string, std::less<>>;
 
 // The outcome of a barcode import: one text per failed row, in row order.
 struct BarcodeImportResult {
