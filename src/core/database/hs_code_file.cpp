@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -20,10 +19,13 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string read_file_text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) throw std::runtime_error("cannot open " + path.string());
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw std::runtime_error("cannot read " + path.string());
+    const std::streamoff size = in.tellg();
+    if (size < 0) throw std::runtime_error("cannot read " + path.string());
+    std::string text(static_cast<std::size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(text.data(), size)) throw std::runtime_error("cannot read " + path.string());
     return text;
 }
 
@@ -31,11 +33,11 @@ std::string read_file_text(const fs::path& path) {
 // the text columns.
 void bind_value(internal::Statement& insert, int index, const json::Value* value) {
     if (!value) {
-        insert.bind(index, std::string_view());
+        insert.bind_static(index, std::string_view());
         return;
     }
     switch (value->type()) {
-        case json::Value::value_t::string: insert.bind(index, std::string_view(value->get_ref<const std::string&>())); break;
+        case json::Value::value_t::string: insert.bind_static(index, value->get_ref<const std::string&>()); break;
         case json::Value::value_t::boolean: insert.bind(index, std::int64_t{value->get<bool>() ? 1 : 0}); break;
         case json::Value::value_t::number_integer: insert.bind(index, value->get<std::int64_t>()); break;
         case json::Value::value_t::number_unsigned: {
@@ -76,7 +78,7 @@ void DatabaseManager::_load_hs_codes_from_file() {
             for (const auto& row : rows) {
                 bind_value(insert, 1, row.code);
                 if (row.derived_description) {
-                    insert.bind(2, std::string_view(*row.derived_description));
+                    insert.bind_static(2, *row.derived_description);
                 } else {
                     bind_value(insert, 2, row.description);
                 }

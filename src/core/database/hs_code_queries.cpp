@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/database/database_manager.h"
+#include "core/database/query_rows.h"
 #include "core/database/sqlite_statement.h"
 
 namespace quorvex::database {
@@ -29,11 +30,9 @@ std::vector<HsCodeMatch> DatabaseManager::search_hs(std::string_view query, cons
     }
     if (!query.empty()) {
         sql += " AND (code LIKE ? OR description LIKE ?)";
-        std::string pattern = "%";
-        pattern += query;
-        pattern += '%';
+        const std::string pattern = internal::contains_pattern(query);
         values.push_back(pattern);
-        values.push_back(std::move(pattern));
+        values.push_back(pattern);
     }
     sql += " ORDER BY code LIMIT ?";
 

@@ -42,6 +42,8 @@ public:
     Statement& bind(int index, const std::optional<std::int64_t>& value);
     Statement& bind(int index, const SqlValue& value);
     Statement& bind_null(int index);
+    // Binds text without copying it: `value` must stay alive until the statement is reset.
+    Statement& bind_static(int index, std::string_view value);
 
     // Binds the values to the placeholders 1, 2, ... in order.
     template <typename... Values>

@@ -35,46 +35,69 @@ char32_t to_lower(char32_t c) {
 
 }  // namespace
 
+namespace {
+
+// Reads one code point at text[i]; returns its length in bytes, 0 when the bytes there are not UTF-8.
+std::size_t read_code_point(std::string_view text, std::size_t i, char32_t& out) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+        out = c;
+        return 1;
+    }
+    std::size_t extra = 0;
+    std::uint32_t cp = 0;
+    if ((c & 0xe0) == 0xc0) {
+        extra = 1;
+        cp = c & 0x1f;
+    } else if ((c & 0xf0) == 0xe0) {
+        extra = 2;
+        cp = c & 0x0f;
+    } else if ((c & 0xf8) == 0xf0) {
+        extra = 3;
+        cp = c & 0x07;
+    } else {
+        return 0;
+    }
+    if (i + extra >= text.size()) return 0;
+    for (std::size_t k = 1; k <= extra; ++k) {
+        const auto cc = static_cast<unsigned char>(text[i + k]);
+        if ((cc & 0xc0) != 0x80) return 0;
+        cp = (cp << 6) | (cc & 0x3f);
+    }
+    const bool overlong = (extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000);
+    if (overlong || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return 0;
+    out = static_cast<char32_t>(cp);
+    return extra + 1;
+}
+
+}  // namespace
+
 std::optional<std::u32string> decode_utf8(std::string_view text) {
     std::u32string out;
     out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        std::size_t extra = 0;
-        std::uint32_t cp = 0;
-        if (c < 0x80) {
-            out += static_cast<char32_t>(c);
-            ++i;
-            continue;
-        }
-        if ((c & 0xe0) == 0xc0) {
-            extra = 1;
-            cp = c & 0x1f;
-        } else if ((c & 0xf0) == 0xe0) {
-            extra = 2;
-            cp = c & 0x0f;
-        } else if ((c & 0xf8) == 0xf0) {
-            extra = 3;
-            cp = c & 0x07;
-        } else {
-            return std::nullopt;
-        }
-        if (i + extra >= text.size()) return std::nullopt;
-        for (std::size_t k = 1; k <= extra; ++k) {
-            const auto cc = static_cast<unsigned char>(text[i + k]);
-            if ((cc & 0xc0) != 0x80) return std::nullopt;
-            cp = (cp << 6) | (cc & 0x3f);
-        }
-        const bool overlong = (extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000);
-        if (overlong || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return std::nullopt;
-        out += static_cast<char32_t>(cp);
-        i += extra + 1;
+    char32_t cp = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = read_code_point(text, i, cp);
+        if (length == 0) return std::nullopt;
+        out += cp;
+        i += length;
     }
     return out;
 }
 
-bool is_valid_utf8(std::string_view text) { return decode_utf8(text).has_value(); }
+bool is_valid_utf8(std::string_view text) {
+    char32_t cp = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t length = read_code_point(text, i, cp);
+        if (length == 0) return false;
+        i += length;
+    }
+    return true;
+}
 
 std::string encode_utf8(std::u32string_view text) {
     std::string out;
