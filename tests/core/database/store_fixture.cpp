@@ -1,5 +1,6 @@
 #include "core/database/store_fixture.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "utils/frozen_path.h"

@@ -117,6 +117,17 @@ TEST_F(LifecycleTest, CopiesOfTheSameSecondKeepEachOtherAndTakeTheJournalAlong) 
     EXPECT_TRUE(fs::exists(folder / "CORRUPT_20250114_093005-3_quorvex_fbr_data.db-journal"));
 }
 
+TEST_F(LifecycleTest, DamagedFileThatCannotBeCopiedStaysAndTheOpeningFails) {
+    const std::string garbage = random_bytes(4096);
+    write_file(db_file(), garbage);
+    write_file(backups(), "a file where the backups folder should be");
+    LogCapture log;
+    EXPECT_THROW(DatabaseManager store(db_file()), DatabaseError);
+    EXPECT_TRUE(log.contains(log::Level::Error, "Could not backup corrupted database: "));
+    EXPECT_TRUE(log.contains(log::Level::Error, "Failed to create fresh database: file is not a database"));
+    EXPECT_TRUE(read_file(db_file()) == garbage);
+}
+
 TEST_F(LifecycleTest, BusyFileIsReportedAndStaysWhereItIs) {
     fs::copy_file(seeded_template(), db_file());
     const std::string before = read_file(db_file());
