@@ -36,7 +36,8 @@ const json::Value* given_member(const json::Value& record, const char* name) {
         case json::Value::value_t::number_integer: return value.get<std::int64_t>() != 0 ? &value : nullptr;
         case json::Value::value_t::number_unsigned: return value.get<std::uint64_t>() != 0 ? &value : nullptr;
         case json::Value::value_t::number_float: return value.get<double>() != 0.0 ? &value : nullptr;
-        case json::Value::value_t::string:
+        // empty() answers false for every text, "" included.
+        case json::Value::value_t::string: return value.get_ref<const std::string&>().empty() ? nullptr : &value;
         case json::Value::value_t::array:
         case json::Value::value_t::object: return value.empty() ? nullptr : &value;
         default: return &value;

@@ -108,8 +108,12 @@ TEST_F(AuditLogTest, ListingKeepsTheNewestWithinTheLimitAndFiltersExactly) {
         const auto entries = store().get_audit_logs(c.limit, c.action, c.user);
         EXPECT_EQ(entries.size(), c.expected) << c.limit << " " << c.action.value_or("-") << " " << c.user.value_or("-");
         for (const auto& entry : entries) {
-            if (c.action && !c.action->empty()) EXPECT_EQ(entry.action, *c.action);
-            if (c.user && !c.user->empty()) EXPECT_EQ(entry.username, *c.user);
+            if (c.action && !c.action->empty()) {
+                EXPECT_EQ(entry.action, *c.action);
+            }
+            if (c.user && !c.user->empty()) {
+                EXPECT_EQ(entry.username, *c.user);
+            }
         }
     }
 }

@@ -33,6 +33,8 @@ const ReplacedList kLists[] = {
      "SELECT id, uom_id, description FROM uom_codes ORDER BY id"},
 };
 
+void PrintTo(const ReplacedList& list, std::ostream* out) { *out << list.table; }
+
 class ReferenceListTest : public QueryTest, public ::testing::WithParamInterface<ReplacedList> {
 protected:
     json::Value record(json::Value code, json::Value name) {

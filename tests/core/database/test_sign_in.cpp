@@ -5,6 +5,7 @@
 #include <thread>
 
 #include <openssl/sha.h>
+#include <sqlite3.h>
 
 #include "core/database/query_fixture.h"
 #include "core/security/security_manager.h"
@@ -134,6 +135,44 @@ TEST_F(SignInTest, TheLockIsFreeWhileThePasswordIsChecked) {
     prober.join();
     EXPECT_TRUE(row);
     EXPECT_GT(free_moments.load(), 0);
+}
+
+// Runs `change` on a second connection when the store's sign-in starts re-reading the row after
+// the password check, i.e. exactly in the window in which the lock was free.
+struct ChangeOnRecheck {
+    RawDb* raw;
+    std::string change;
+    int fired = 0;
+
+    static int on_statement(unsigned, void* context, void*, void* sql) {
+        auto* self = static_cast<ChangeOnRecheck*>(context);
+        if (std::string_view(static_cast<const char*>(sql)).starts_with("SELECT password_hash FROM users") &&
+            self->fired++ == 0) {
+            self->raw->exec(self->change);
+        }
+        return 0;
+    }
+};
+
+TEST_F(SignInTest, ADeactivationWhileThePasswordIsCheckedDecides) {
+    const std::int64_t id = insert_user("eve", bcrypt_hash());
+    ChangeOnRecheck hook{&raw(), "UPDATE users SET is_active=0 WHERE id=" + std::to_string(id)};
+    sqlite3_trace_v2(store().conn().handle(), SQLITE_TRACE_STMT, &ChangeOnRecheck::on_statement, &hook);
+    EXPECT_EQ(store().authenticate_user("eve", kPassword), std::nullopt);
+    sqlite3_trace_v2(store().conn().handle(), 0, nullptr, nullptr);
+    EXPECT_EQ(hook.fired, 1);
+    EXPECT_EQ(column(id, "last_login"), "NULL");
+}
+
+TEST_F(SignInTest, APasswordResetWhileThePasswordIsCheckedDecides) {
+    const std::int64_t id = insert_user("ida", sha256_hex("old-pass"));
+    ChangeOnRecheck hook{&raw(), "UPDATE users SET password_hash='" + sha256_hex("new-pass") + "' WHERE id=" +
+                                     std::to_string(id)};
+    sqlite3_trace_v2(store().conn().handle(), SQLITE_TRACE_STMT, &ChangeOnRecheck::on_statement, &hook);
+    EXPECT_EQ(store().authenticate_user("ida", "old-pass"), std::nullopt);  // checked again, against the new hash
+    sqlite3_trace_v2(store().conn().handle(), 0, nullptr, nullptr);
+    EXPECT_EQ(column(id, "password_hash"), sha256_hex("new-pass"));  // the upgrade of the old hash is not written
+    EXPECT_EQ(column(id, "last_login"), "NULL");
 }
 
 TEST_F(SignInTest, AFailureOfTheLastLoginWriteEndsTheSignInWithThatError) {
