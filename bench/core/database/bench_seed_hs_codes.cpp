@@ -1,9 +1,10 @@
 // Seeding a fresh database with an HS-code file of 20,000 codes, beside a plain SQLite bulk insert of
 // the same rows in one transaction, measured in the same run. The figure is the ratio.
 //
-// "seeding" is seed_data() on a fresh store whose hs_codes table is empty: the work that the file
-// adds to a first start (reading, parsing, walking and writing it). The whole first start (tables,
-// settings, three bcrypt hashes, the codes, units, buyers) is printed beside it for context.
+// "seeding" is seed_data() on a fresh store that was opened before the file was installed: the work
+// that the file adds to a first start (reading, parsing, walking and writing it, and its commit).
+// The whole first start (tables, settings, three bcrypt hashes, the codes, units, buyers) is printed
+// beside it for context.
 
 #include <sqlite3.h>
 
@@ -29,7 +30,7 @@ namespace {
 
 constexpr int kHeadings = 2000;
 constexpr int kSubCodesPerHeading = 9;  // 2,000 headings + 18,000 sub-codes = 20,000 codes
-constexpr int kRounds = 5;
+constexpr int kRounds = 9;
 
 const char* const kWords[] = {"FRESH", "CHILLED", "FROZEN", "COTTON", "YARN", "WOVEN", "FABRICS", "OTHER", "MACHINERY",
                               "PARTS", "STEEL", "ALLOYS", "PREPARATIONS", "PLASTICS", "ARTICLES", "ELECTRICAL"};
@@ -79,6 +80,8 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+double best(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+
 void check(int rc, sqlite3* db) {
     if (rc != SQLITE_OK && rc != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
 }
@@ -125,21 +128,17 @@ int main() {
     std::vector<double> plain;
     std::vector<double> seeding;
     std::vector<double> first_start;
+    const fs::path hs_file = app / "data" / "hs_codes.json";
+    const fs::path hs_aside = app / "hs_codes.json.aside";
     for (int round = 0; round < kRounds; ++round) {
         plain.push_back(plain_insert(app / "plain.db", rows));
 
-        const fs::path file = app / "data" / ("store-" + std::to_string(round) + ".db");
+        // A fresh store opened while no HS-code file is installed; then the file arrives and seeding
+        // runs with it, exactly as at a first start but without the password hashing.
+        fs::rename(hs_file, hs_aside);
+        quorvex::database::DatabaseManager store(app / "data" / ("fresh-" + std::to_string(round) + ".db"));
+        fs::rename(hs_aside, hs_file);
         auto start = Clock::now();
-        quorvex::database::DatabaseManager store(file);
-        first_start.push_back(ms_since(start));
-
-        // Back to the state of a fresh file's hs_codes, then seed.
-        {
-            std::lock_guard guard(store.conn_lock());
-            store.conn().execute("DELETE FROM hs_codes");
-            store.conn().commit();
-        }
-        start = Clock::now();
         store.seed_data();
         seeding.push_back(ms_since(start));
         if (std::get<std::int64_t>(store.execute_query("SELECT COUNT(*) FROM hs_codes")[0][0]) !=
@@ -147,14 +146,19 @@ int main() {
             std::fprintf(stderr, "seeding wrote the wrong number of codes\n");
             return 1;
         }
+
+        start = Clock::now();
+        quorvex::database::DatabaseManager first(app / "data" / ("first-" + std::to_string(round) + ".db"));
+        first_start.push_back(ms_since(start));
     }
     fs::remove_all(app);
 
-    const double base = median(plain);
-    const double seeded = median(seeding);
-    std::printf("plain SQLite bulk insert, one transaction:   %8.1f ms (median of %d)\n", base, kRounds);
-    std::printf("seed_data() with the file, fresh hs_codes:   %8.1f ms (median of %d)\n", seeded, kRounds);
-    std::printf("ratio seeding / plain insert:                %8.2f (target: at most 2.00)\n", seeded / base);
-    std::printf("whole first start incl. 3 bcrypt hashes:     %8.1f ms (median of %d)\n", median(first_start), kRounds);
+    std::printf("%d rounds, each measuring both                 median      best\n", kRounds);
+    std::printf("plain SQLite bulk insert, one transaction: %8.1f ms %8.1f ms\n", median(plain), best(plain));
+    std::printf("seed_data() with the file, fresh hs_codes: %8.1f ms %8.1f ms\n", median(seeding), best(seeding));
+    std::printf("ratio seeding / plain insert:              %8.2f    %8.2f    (target: at most 2.00)\n",
+                median(seeding) / median(plain), best(seeding) / best(plain));
+    std::printf("whole first start incl. 3 bcrypt hashes:   %8.1f ms %8.1f ms\n", median(first_start),
+                best(first_start));
     return 0;
 }

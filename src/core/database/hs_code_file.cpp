@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -30,28 +31,25 @@ std::string read_file_text(const fs::path& path) {
 }
 
 // Codes, descriptions and units are stored as they stand; a number lands in its text form through
-// the text columns.
-void bind_value(internal::Statement& insert, int index, const json::Value* value) {
-    if (!value) {
-        insert.bind_static(index, std::string_view());
-        return;
-    }
-    switch (value->type()) {
-        case json::Value::value_t::string: insert.bind_static(index, value->get_ref<const std::string&>()); break;
-        case json::Value::value_t::boolean: insert.bind(index, std::int64_t{value->get<bool>() ? 1 : 0}); break;
-        case json::Value::value_t::number_integer: insert.bind(index, value->get<std::int64_t>()); break;
-        case json::Value::value_t::number_unsigned: {
-            const auto number = value->get<std::uint64_t>();
-            if (number <= static_cast<std::uint64_t>(INT64_MAX)) {
-                insert.bind(index, static_cast<std::int64_t>(number));
+// the text columns. The texts live in `rows` until the statement is reset.
+void bind_value(internal::Statement& insert, int index, const internal::FileValue& value) {
+    using Kind = internal::FileValue::Kind;
+    switch (value.kind) {
+        case Kind::Absent: insert.bind_static(index, std::string_view()); break;
+        case Kind::Text: insert.bind_static(index, value.text); break;
+        case Kind::Boolean: insert.bind(index, std::int64_t{value.truth ? 1 : 0}); break;
+        case Kind::Integer: insert.bind(index, value.integer); break;
+        case Kind::Unsigned:
+            if (value.unsigned_ <= static_cast<std::uint64_t>(INT64_MAX)) {
+                insert.bind(index, static_cast<std::int64_t>(value.unsigned_));
             } else {
-                insert.bind(index, static_cast<double>(number));
+                insert.bind(index, static_cast<double>(value.unsigned_));
             }
             break;
-        }
-        case json::Value::value_t::number_float: insert.bind(index, value->get<double>()); break;
-        case json::Value::value_t::null: insert.bind_null(index); break;
-        default: throw std::runtime_error("a code, description or unit is a list or an object, not text");
+        case Kind::Real: insert.bind(index, value.real); break;
+        case Kind::Null: insert.bind_null(index); break;
+        case Kind::List:
+        case Kind::Object: throw std::runtime_error("a code, description or unit is a list or an object, not text");
     }
 }
 
@@ -66,36 +64,37 @@ void DatabaseManager::_load_hs_codes_from_file() {
         std::string_view content(text);
         if (content.starts_with("\xEF\xBB\xBF")) content.remove_prefix(3);
         if (!internal::is_valid_utf8(content)) throw std::runtime_error("the file is not valid UTF-8");
-        const json::Value document = json::loads(content);
-        const auto rows = internal::collect_hs_rows(document);
-        if (rows.empty()) return;
-
+        // Rows go to the table while the file is walked. A row that cannot be stored ends the
+        // writing; those before it stay, unless the walk fails later on: then nothing is kept, as
+        // when the whole file is walked before the first row is written.
         std::lock_guard guard(conn_lock_);
         sqlite3* handle = conn_.handle();
         internal::WriteTransaction transaction(handle);
-        try {
-            internal::Statement insert(handle, "INSERT OR REPLACE INTO hs_codes (code, description, uom) VALUES (?, ?, ?)");
-            for (const auto& row : rows) {
+        internal::Statement insert(handle, "INSERT OR REPLACE INTO hs_codes (code, description, uom) VALUES (?, ?, ?)");
+        std::optional<std::string> write_failure;
+        const std::size_t count = internal::walk_hs_rows(content, [&](internal::HsFileRow&& row) {
+            if (write_failure) return;
+            try {
                 bind_value(insert, 1, row.code);
-                if (row.derived_description) {
-                    insert.bind_static(2, *row.derived_description);
-                } else {
-                    bind_value(insert, 2, row.description);
-                }
+                bind_value(insert, 2, row.description);
                 bind_value(insert, 3, row.uom);
                 insert.run();
                 insert.reset();
+            } catch (const std::exception& error) {
+                insert.reset();  // drop bindings into the row that goes away
+                write_failure = error.what();
             }
-        } catch (...) {
-            // The rows written before the failing one are kept, as a later commit would keep them.
+        });
+        if (count == 0) return;
+        if (write_failure) {
             try {
                 transaction.commit();
             } catch (const std::exception&) {
             }
-            throw;
+            throw std::runtime_error(*write_failure);
         }
         transaction.commit();
-        log::info("Loaded " + std::to_string(rows.size()) + " HS code entries from file");
+        log::info("Loaded " + std::to_string(count) + " HS code entries from file");
     } catch (const std::exception& error) {
         log::error(std::string("Failed to load HS codes from file: ") + error.what());
     }
