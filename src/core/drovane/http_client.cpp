@@ -6,9 +6,12 @@
 #include <memory>
 #include <mutex>
 
+#include <strings.h>
+
 #include <curl/curl.h>
 
 #include "config/settings.h"
+#include "utils/number_text.h"
 
 namespace quorvex::drovane::http {
 namespace {
@@ -79,8 +82,16 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
         return bytes;
     }
     const auto colon = line.find(':');
-    if (colon != std::string_view::npos)
-        transfer->response.headers.emplace_back(trim_line(line.substr(0, colon)), trim_line(line.substr(colon + 1)));
+    if (colon == std::string_view::npos) return bytes;
+    std::string name = trim_line(line.substr(0, colon));
+    std::string value = trim_line(line.substr(colon + 1));
+    // A large list arrives in one buffer rather than through repeated growth (bounded by the limit).
+    if (strcasecmp(name.c_str(), "Content-Length") == 0) {
+        const auto length = numbers::read_number(value);
+        if (length && *length > 0 && *length <= static_cast<double>(transfer->request->max_body_bytes))
+            transfer->response.body.reserve(static_cast<std::size_t>(*length));
+    }
+    transfer->response.headers.emplace_back(std::move(name), std::move(value));
     return bytes;
 }
 
@@ -197,7 +208,8 @@ Response send(const Request& request) {
     char detail[CURL_ERROR_SIZE] = {0};
     const auto timeout = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(request.timeout_seconds));
     const long timeout_ms = std::max(1L, static_cast<long>(std::ceil(request.timeout_seconds * 1000.0)));
-    static const std::string user_agent = "QuorvexFBR/" + std::string(config::settings::APP_VERSION);
+    // Never destroyed, like everything a detached worker may still touch while the process ends.
+    static const std::string* const user_agent = new std::string("QuorvexFBR/" + std::string(config::settings::APP_VERSION));
 
     CURL* h = easy.get();
     curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
@@ -208,8 +220,10 @@ Response send(const Request& request) {
     curl_easy_setopt(h, CURLOPT_VERBOSE, 0L);
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, timeout_ms);
-    curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(h, CURLOPT_USERAGENT, user_agent.c_str());
+    // The encodings every gateway offers cheaply; a brotli answer costs the server far more time
+    // than it saves on a 2 MB list.
+    curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+    curl_easy_setopt(h, CURLOPT_USERAGENT, user_agent->c_str());
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, header_list.get());
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, detail);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, on_body);

@@ -3,6 +3,8 @@
 // number zero and an empty text, array or object are empty; every other value is not.
 // Internal to the client.
 
+#include <string>
+
 #include "utils/json_text.h"
 
 namespace quorvex::drovane {
@@ -14,10 +16,10 @@ inline bool is_empty_value(const json::Value& value) {
         case json::Value::value_t::number_integer: return value.get<long long>() == 0;
         case json::Value::value_t::number_unsigned: return value.get<unsigned long long>() == 0;
         case json::Value::value_t::number_float: return value.get<double>() == 0.0;
-        case json::Value::value_t::string:
+        case json::Value::value_t::string: return value.get_ref<const std::string&>().empty();
+        case json::Value::value_t::binary: return value.get_binary().empty();
         case json::Value::value_t::array:
-        case json::Value::value_t::object:
-        case json::Value::value_t::binary: return value.empty();
+        case json::Value::value_t::object: return value.empty();
         default: return true;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "config/api_endpoints.h"
 #include "core/database/database_manager.h"
+#include "core/drovane/fbr_drovane.h"
 #include "utils/frozen_path.h"
 
 namespace quorvex::test {
@@ -12,6 +13,7 @@ ClientWorld& client_world() {
         utils::frozen_path::set_app_path(made->app.path());
         made->fake.write_endpoints_file(made->app.path(), ClientWorld::TIMEOUT);
         config::api_endpoints::reload_installation_file();
+        drovane::fbr_api();  // reads the short time-out of the file just written
         return made;
     }();
     return *world;
