@@ -3,7 +3,7 @@
 #include <optional>
 
 #include <QApplication>
-#include <QStyleFactory>
+#include "gui/program_style.h"
 
 namespace quorvex::gui {
 namespace {
@@ -86,7 +86,7 @@ Appearance system_appearance() {
 
 void apply_appearance(Appearance appearance, const ColorTheme& theme) {
     system_appearance();
-    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
+    QApplication::setStyle(new ProgramStyle);
     QApplication::setPalette(make_palette(appearance, theme));
     applied() = appearance;
 }

@@ -9,6 +9,8 @@ QFont make_font(const QString& family, int pixel_size, bool bold) {
     QFont font(family);
     font.setPixelSize(pixel_size);
     font.setBold(bold);
+    // "Arial Black" names a weight as well as a face; a stand-in face keeps the weight.
+    if (family.endsWith(QLatin1String(" Black"))) font.setWeight(QFont::Black);
     // Arial and Consolas are often absent on free desktops; fall back to the matching kind of face.
     font.setStyleHint(family.startsWith(QLatin1String("Consolas")) || family.startsWith(QLatin1String("Courier"))
                           ? QFont::Monospace
@@ -16,20 +18,39 @@ QFont make_font(const QString& family, int pixel_size, bool bold) {
     return font;
 }
 
+namespace {
+
+// The looks live with their buttons: a child object that dies with the button.
+class LookHolder : public QObject {
+public:
+    LookHolder(QObject* owner, ButtonLook look) : QObject(owner), look(std::move(look)) {
+        setObjectName(QStringLiteral("quorvex_button_look"));
+    }
+    ButtonLook look;
+};
+
+}  // namespace
+
 void style_button(QPushButton* button, const ButtonLook& look) {
-    const QColor hover = look.hover.isValid() ? look.hover : look.background.darker(115);
-    const QString border = look.border.isValid()
-                               ? QStringLiteral("1px solid %1").arg(look.border.name())
-                               : QStringLiteral("none");
-    const QString background =
-        look.background.alpha() == 0 ? QStringLiteral("transparent") : look.background.name();
-    const QString hover_background = look.background.alpha() == 0 ? QStringLiteral("rgba(128,128,128,40)") : hover.name();
-    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; border: %3; border-radius: 6px;"
-                                         " padding: 0 10px; }"
-                                         "QPushButton:hover { background-color: %4; }"
-                                         "QPushButton:disabled { color: rgba(255,255,255,150); }")
-                              .arg(background, look.text.name(), border, hover_background));
+    if (auto* held = button->findChild<LookHolder*>(QStringLiteral("quorvex_button_look"), Qt::FindDirectChildrenOnly))
+        held->look = look;
+    else
+        new LookHolder(button, look);
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, look.text);
+    QColor disabled = look.text;
+    disabled.setAlpha(150);
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, disabled);
+    button->setPalette(palette);
+    button->setFlat(false);
+    button->setAttribute(Qt::WA_Hover);
     button->setCursor(Qt::PointingHandCursor);
+    button->update();
+}
+
+const ButtonLook* flat_button_look(const QWidget* widget) {
+    auto* held = widget->findChild<LookHolder*>(QStringLiteral("quorvex_button_look"), Qt::FindDirectChildrenOnly);
+    return held ? &held->look : nullptr;
 }
 
 void set_text_color(QLabel* label, const QColor& color) {

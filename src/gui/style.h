@@ -38,7 +38,8 @@ inline ButtonSize sm() { return {35, make_font(QStringLiteral("Arial"), 11)}; }
 inline ButtonSize xs() { return {30, make_font(QStringLiteral("Arial"), 10)}; }
 }  // namespace button_sizes
 
-// A flat button in `background` (and `hover` under the mouse; a darker shade when not given).
+// A flat button in `background` (and `hover` under the mouse; a darker shade when not given); a
+// transparent background draws only the border. Drawn by the program's style (gui/program_style.h).
 struct ButtonLook {
     QColor background;
     QColor text = Qt::white;
@@ -46,6 +47,8 @@ struct ButtonLook {
     QColor border = {};  // a one-pixel border when valid
 };
 void style_button(QPushButton* button, const ButtonLook& look);
+// The look given to a button by style_button(), or null.
+const ButtonLook* flat_button_look(const QWidget* widget);
 
 // A label in a fixed colour that the palette does not change.
 void set_text_color(QLabel* label, const QColor& color);

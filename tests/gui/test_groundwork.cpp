@@ -18,6 +18,7 @@
 #include "gui/main_window/title_scroller.h"
 #include "gui/palette.h"
 #include "gui/post.h"
+#include "gui/program_style.h"
 #include "gui/qt_desktop_service.h"
 #include "gui/skin_theme.h"
 #include "gui/startup/command_line.h"
@@ -145,7 +146,9 @@ TEST(Skin, EveryNameGivesAThemeOnFusionAndUnknownNamesTheDefault) {
         std::string(quorvex::config::settings::DEFAULT_SKIN));
 
     gui::apply_skin_theme("", gui::Appearance::Light);
-    EXPECT_EQ(QApplication::style()->name().toLower(), "fusion");
+    auto* style = dynamic_cast<gui::ProgramStyle*>(QApplication::style());
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(style->baseStyle()->name().toLower(), "fusion");
     EXPECT_EQ(accent(), gui::color_theme(default_theme).accent_light);
     gui::apply_skin_theme("No Such Skin", gui::Appearance::Light);
     EXPECT_EQ(accent(), gui::color_theme(default_theme).accent_light);
@@ -157,6 +160,8 @@ TEST(Skin, EveryNameGivesAThemeOnFusionAndUnknownNamesTheDefault) {
         EXPECT_EQ(gui::current_appearance(), gui::Appearance::Dark);
     }
     EXPECT_NE(gui::color_theme("green").accent_light, gui::color_theme("blue").accent_light);
+    // The program's style masks passwords with "•".
+    EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter), 0x2022);
     gui::apply_skin_theme("Emerald Green", gui::Appearance::Light);
     EXPECT_GT(QApplication::palette().color(QPalette::Window).lightness(), 180);
     EXPECT_EQ(gui::current_appearance(), gui::Appearance::Light);

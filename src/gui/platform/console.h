@@ -4,6 +4,10 @@
 
 namespace quorvex::gui::platform {
 
+// A console that went away (a closed terminal, a reader that stopped) must not end the program:
+// writes to it then simply fail. Call first thing.
+void keep_running_without_console();
+
 // From here on, whatever is written to standard output and standard error goes nowhere.
 void discard_console_output();
 

@@ -26,6 +26,8 @@ void on_interrupt(int) {
 
 }  // namespace
 
+void keep_running_without_console() { ::signal(SIGPIPE, SIG_IGN); }
+
 void discard_console_output() {
     std::fflush(stdout);
     std::fflush(stderr);

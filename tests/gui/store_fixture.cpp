@@ -1,0 +1,29 @@
+#include "store_fixture.h"
+
+#include <stdexcept>
+
+#include "support/temp_dir.h"
+#include "utils/frozen_path.h"
+
+namespace quorvex::test {
+
+database::DatabaseManager& test_store() {
+    static TempDir* folder = [] {
+        auto* dir = new TempDir("gui-store");
+        utils::frozen_path::set_app_path(dir->path());
+        return dir;
+    }();
+    (void)folder;
+    return database::db();
+}
+
+database::UserRow make_user(const std::string& username, const std::string& password, const std::string& full_name,
+                            const std::string& role) {
+    auto& store = test_store();
+    store.add_user(username, password, full_name, username + "@example.test", role, 1);
+    for (const auto& user : store.get_users(true))
+        if (user.username == username) return user;
+    throw std::runtime_error("user not stored: " + username);
+}
+
+}  // namespace quorvex::test

@@ -1,0 +1,18 @@
+#pragma once
+// The test program's one store, in its own temporary application folder, and users with known
+// passwords (the seed users' passwords are random).
+
+#include <string>
+
+#include "core/database/database_manager.h"
+
+namespace quorvex::test {
+
+// Points the application folder at a fresh temporary folder on first use and opens the store there.
+database::DatabaseManager& test_store();
+
+// Adds an active user (or finds it when it exists) and returns its row.
+database::UserRow make_user(const std::string& username, const std::string& password, const std::string& full_name,
+                            const std::string& role);
+
+}  // namespace quorvex::test
