@@ -82,12 +82,22 @@ StoreStats DatabaseManager::get_stats() {
     std::lock_guard guard(conn_lock_);
     sqlite3* handle = conn_.handle();
     StoreStats stats;
-    stats.success_invoices = single_count(handle, "SELECT COUNT(*) FROM history WHERE status='SUCCESS'");
-    stats.failed_invoices = single_count(handle, "SELECT COUNT(*) FROM history WHERE status='FAILED'");
-    stats.draft_invoices = single_count(handle, "SELECT COUNT(*) FROM history WHERE status='DRAFT'");
+    {
+        // The history has no index but its key: one scan gives the three counts and the sum that
+        // four statements would, at a quarter of the cost.
+        Statement history(handle,
+                          "SELECT COUNT(CASE WHEN status='SUCCESS' THEN 1 END), "
+                          "COUNT(CASE WHEN status='FAILED' THEN 1 END), COUNT(CASE WHEN status='DRAFT' THEN 1 END), "
+                          "COALESCE(SUM(CASE WHEN status='SUCCESS' THEN total_amt END), 0) FROM history");
+        if (history.step()) {
+            stats.success_invoices = history.int64(0);
+            stats.failed_invoices = history.int64(1);
+            stats.draft_invoices = history.int64(2);
+            stats.total_sales = history.real(3);
+        }
+    }
     stats.total_buyers = single_count(handle, "SELECT COUNT(*) FROM buyers");
     stats.active_users = single_count(handle, "SELECT COUNT(*) FROM users WHERE is_active=1");
-    stats.total_sales = single_sum(handle, "SELECT COALESCE(SUM(total_amt), 0) FROM history WHERE status='SUCCESS'");
     stats.hs_codes_count = single_count(handle, "SELECT COUNT(*) FROM hs_codes");
     stats.total_invoices = stats.success_invoices + stats.failed_invoices + stats.draft_invoices;
     return stats;
