@@ -12,12 +12,16 @@
 //                                 then=close | then=logout | then=stay (after the main window shows)
 //                                 store=fails-once | store=fails (the store's first or every opening
 //                                 fails)
+//                                 missing=<facility> (its probe answers "missing")
+//                                 boxes=fail (no message box can be shown)
+//                                 tab=throws (building the main window fails)
 // Yes/No boxes are answered Yes.
 
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include <QApplication>
@@ -196,16 +200,37 @@ int main(int argc, char** argv) {
     const auto plan = plan_for(run);
 
     gui::startup::ProgramWiring wiring;
-    wiring.make_dialogs = [] {
+    const bool boxes_fail = plan.count("boxes") && plan.at("boxes") == "fail";
+    wiring.make_dialogs = [boxes_fail] {
         auto dialogs = std::make_unique<test::FakeDialogService>();
         dialogs->default_yes_no = true;
-        dialogs->on_call = [](const test::DialogCall& call) {
+        dialogs->on_call = [boxes_fail](const test::DialogCall& call) {
             static const char* kinds[] = {"info", "warning", "error", "yes-no", "open", "save", "text"};
             transcript(std::string("box ") + kinds[static_cast<int>(call.kind)] + " " + call.title.toStdString() + " | " +
                        one_line(call.text));
+            if (boxes_fail) throw std::runtime_error("no display for a message box");
         };
         return dialogs;
     };
+    if (plan.count("missing")) {
+        const std::string missing = plan.at("missing");
+        wiring.facilities = [missing] {
+            auto facilities = gui::startup::program_facilities();
+            for (auto& facility : facilities)
+                if (facility.name == missing) facility.available = [] { return false; };
+            return facilities;
+        };
+    }
+    if (plan.count("tab") && plan.at("tab") == "throws") {
+        wiring.extensions = [] {
+            auto extensions = gui::installed_extensions();
+            // First in the list, so it is the Dashboard's builder whatever the program registers.
+            extensions.tabs.insert(extensions.tabs.begin(), {gui::TabId::Dashboard, [](gui::FBRApp&, QWidget&) {
+                                                                 throw std::runtime_error("a tab could not be built");
+                                                             }});
+            return extensions;
+        };
+    }
     wiring.make_desktop = [](gui::RestartCommand command) { return std::make_unique<HarnessDesktop>(std::move(command)); };
     // The robot belongs to the application object and ends with it.
     wiring.on_application_ready = [&](gui::GuiServices) { (new Robot(plan))->setParent(QCoreApplication::instance()); };

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <QProcess>
 
 #include "program_runner.h"
@@ -215,4 +217,50 @@ TEST(Program, LogoutRestartsWithTheSameCommandLineAndComesBackToTheSignIn) {
     EXPECT_NE(log.find(" - INFO - Launching main application for user: admin\r\n"), std::string::npos);
     EXPECT_NE(log.find(" - INFO - Application closed normally\r\n"), std::string::npos);
     EXPECT_EQ(count(log, "Starting...\r\n"), 2u);
+}
+
+TEST(Program, MissingFacilitiesAndFatalErrorsEndTheRunWithStatusOne) {
+    AppFolder app;
+    const std::string plans =
+        "missing=libqrencode|missing=libqrencode,boxes=fail|login=admin,tab=throws|login=admin,tab=throws,boxes=fail";
+    const auto env = app.environment(plans);
+
+    const RunResult boxed = app.run(app.harness(), {}, env);
+    EXPECT_EQ(boxed.exit_status, 1);
+    EXPECT_GE(find_line(app.transcript_lines(), "box error Missing Dependencies | Missing required dependencies:\\n\\nlibqrencode"), 0)
+        << app.transcript_text();
+    EXPECT_FALSE(fs::exists(app.database())) << "the store is opened only after the probe";
+
+    const RunResult console = app.run(app.harness(), {}, env);
+    EXPECT_EQ(console.exit_status, 1);
+    EXPECT_NE(console.out.find("ERROR: Missing required dependencies:\n  libqrencode\n"), std::string::npos) << console.out;
+
+    const RunResult fatal = app.run(app.harness(), {}, env);
+    EXPECT_EQ(fatal.exit_status, 1);
+    EXPECT_GE(find_line(app.transcript_lines(), "box error Fatal Error | A fatal error occurred:\\n\\na tab could not be built"
+                                                "\\n\\nCheck the log file for details."), 0)
+        << app.transcript_text();
+    EXPECT_NE(app.log_text().find(" - ERROR - Fatal error: a tab could not be built\r\n"), std::string::npos);
+
+    const RunResult fatal_console = app.run(app.harness(), {}, env);
+    EXPECT_EQ(fatal_console.exit_status, 1);
+    EXPECT_NE(fatal_console.out.find("FATAL ERROR: a tab could not be built\n"), std::string::npos) << fatal_console.out;
+}
+
+TEST(Program, InterruptFromTheConsoleEndsTheRunWithStatusZero) {
+    AppFolder app;
+    QProcess program;
+    program.setProcessEnvironment(app.environment());
+    program.setStandardOutputFile(QProcess::nullDevice());
+    program.start(QString::fromStdString(app.program().string()), {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    // It waits at the first-run credentials, in a modal loop of its own.
+    ASSERT_TRUE(quorvex::test::wait_for([&] { return app.log_text().find("Showing login dialog") != std::string::npos; }, 60s));
+    ::kill(static_cast<pid_t>(program.processId()), SIGINT);
+    ASSERT_TRUE(program.waitForFinished(20000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    const std::string log = app.log_text();
+    EXPECT_NE(log.find(" - INFO - Application interrupted by user\r\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Login cancelled"), std::string::npos);
 }

@@ -170,6 +170,9 @@ void LoginDialog::reject() {
 std::optional<database::UserRow> show_login_dialog(QWidget* parent, GuiServices services, bool* exit_requested) {
     std::optional<database::UserRow> kept;
     LoginDialog dialog(parent, services, [&kept](const database::UserRow& user) { kept = user; });
+    dialog.show();
+    dialog.raise();
+    dialog.activateWindow();
     dialog.exec();
     if (exit_requested) *exit_requested = dialog.exit_requested();
     return kept;

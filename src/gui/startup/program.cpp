@@ -63,9 +63,8 @@ int run_program(int argc, char** argv, const ProgramWiring& wiring) {
     const GuiServices services{*dialogs, *desktop};
     if (wiring.on_application_ready) wiring.on_application_ready(services);
 
-    StartupWiring startup{services, {}, {}, {}, installed_extensions()};
+    StartupWiring startup{services, {}, {}, wiring.facilities, wiring.extensions ? wiring.extensions() : installed_extensions()};
     startup.store = wiring.store ? wiring.store : [] () -> database::DatabaseManager& { return database::db(); };
-    if (wiring.extensions) startup.extensions = wiring.extensions();
     return run_startup(startup);
 }
 

@@ -21,6 +21,7 @@ struct ProgramWiring {
     std::function<void(GuiServices)> on_application_ready;
     StoreAccess store;  // the store's accessor; database::db() when not given
     std::function<AppExtensions()> extensions;  // installed_extensions() when not given
+    std::function<std::vector<Facility>()> facilities;  // program_facilities() when not given
 };
 
 int run_program(int argc, char** argv, const ProgramWiring& wiring = {});
