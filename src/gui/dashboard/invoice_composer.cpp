@@ -349,6 +349,7 @@ void InvoiceComposer::lookup_hs_code(InvoiceItemRow* row) {
     if (!product) return;
     row->hs_edit()->setText(from_utf8(product->hs_code.value_or("")));
     row->desc_edit()->setText(from_utf8(product->description.value_or("")));
+    row->desc_edit()->setCursorPosition(0);
     if (product->price && *product->price != 0.0 && std::isfinite(*product->price))
         row->price_edit()->setText(from_utf8(numbers::python_repr(*product->price)));
     if (product->uom && !product->uom->empty()) row->set_uom(from_utf8(*product->uom));

@@ -20,6 +20,7 @@ QString seeded(const std::optional<std::string>& value, const char* fallback) {
 
 QLineEdit* make_entry(const QString& text, int column) {
     auto* entry = new QLineEdit(text);
+    entry->setCursorPosition(0);  // a long seeded text shows its beginning
     if (kItemColumnWidths[column] > 0) entry->setFixedWidth(kItemColumnWidths[column]);
     return entry;
 }

@@ -116,7 +116,8 @@ QWidget* ResponseViewer::build_header() {
     badge_->setStyleSheet(QStringLiteral("QLabel { background-color: %1; color: #ffffff; border-radius: 8px;"
                                          " padding: 6px 10px; }")
                               .arg(is_success_ ? QStringLiteral("#2CC985") : QStringLiteral("#C0392B")));
-    row->addWidget(badge_, 0, Qt::AlignTop);
+    badge_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    row->addWidget(badge_, 0, Qt::AlignLeft | Qt::AlignTop);
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
@@ -128,7 +129,8 @@ QWidget* ResponseViewer::build_header() {
     message->setMaximumWidth(400);
     message->setTextInteractionFlags(Qt::TextSelectableByMouse);
     texts->addWidget(message);
-    row->addLayout(texts, 1);
+    row->addLayout(texts);
+    row->addStretch(1);
     return header;
 }
 
