@@ -9,4 +9,4 @@ apt-get install -y --no-install-recommends \
     qt6-base-dev libgl-dev \
     libsqlite3-dev sqlite3 libcurl4-openssl-dev nlohmann-json3-dev libqrencode-dev \
     libssl-dev libcrypt-dev libcpp-httplib-dev libgtest-dev libgmock-dev libcsv-dev \
-    poppler-utils xvfb xauth fonts-dejavu-core
+    poppler-utils xvfb xauth fonts-dejavu-core fonts-noto-color-emoji
