@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include "config/settings.h"
 #include "gui/main_window/audit_log_window.h"
 #include "gui/main_window/fbr_app.h"
+#include "gui/startup/startup.h"
 #include "store_fixture.h"
 #include "support/gui/fake_desktop_service.h"
 #include "support/gui/fake_dialog_service.h"
@@ -295,4 +297,27 @@ TEST_F(Shell, AuditPopupListsTheNewestFiftyAndExportPdfLeadsToHistory) {
     EXPECT_EQ(dialogs.calls.back().text, "Select an invoice from History and right-click to export as PDF.");
     delete window;
     EXPECT_FALSE(popup);  // it belongs to the main window
+}
+
+TEST_F(Shell, LaunchCallsOnReadyWithTheWindowAndRunsTheLoopUntilItIsGone) {
+    const auto user = make_user("mona", "password-1", "Mona", "Cashier");
+    auto& store = test_store();
+    store.save_setting("current_user_role", "Cashier");
+    gui::AppExtensions extensions;
+    gui::FBRApp* ready_with = nullptr;
+    extensions.on_ready = [&](gui::FBRApp& window) {
+        ready_with = &window;
+        EXPECT_TRUE(window.isVisible());
+        dialogs.yes_no_answers = {true};
+        window.close();
+    };
+    LogCapture capture;
+    QElapsedTimer clock;
+    clock.start();
+    quorvex::gui::startup::launch_main_app(user, services, extensions);  // returns when the window is gone
+    test_store().initialize_connection();
+    EXPECT_NE(ready_with, nullptr);
+    EXPECT_GE(clock.elapsed(), 1400);  // scheduled 1500 ms after the window was made (coarse timer)
+    EXPECT_TRUE(capture.contains(qlog::Level::Info, "Launching main application for user: mona"));
+    EXPECT_EQ(dialogs.calls.back().title, "Exit Application");
 }

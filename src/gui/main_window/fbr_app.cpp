@@ -22,6 +22,7 @@
 #include "gui/main_window/title_scroller.h"
 #include "gui/style.h"
 #include "utils/log.h"
+#include "utils/number_text.h"
 
 namespace quorvex::gui {
 namespace {
@@ -94,12 +95,15 @@ void FBRApp::setup_window() {
     setWindowTitle(QString::fromStdString(title));
     title_ = new TitleScroller(this, QString::fromStdString(title));
 
-    const QString size = qs(settings::DEFAULT_WINDOW_SIZE);
-    const auto parts = size.split(QLatin1Char('x'));
-    bool width_ok = false, height_ok = false;
-    const int width = parts.size() == 2 ? parts[0].toInt(&width_ok) : 0;
-    const int height = parts.size() == 2 ? parts[1].toInt(&height_ok) : 0;
-    if (width_ok && height_ok && width > 0 && height > 0) resize(width, height);
+    // "1400x900": width, a lower-case x, height.
+    const std::string_view size = settings::DEFAULT_WINDOW_SIZE;
+    const auto x = size.find('x');
+    if (x != std::string_view::npos) {
+        const auto width = numbers::read_number(size.substr(0, x));
+        const auto height = numbers::read_number(size.substr(x + 1));
+        if (width && height && *width >= 1 && *height >= 1 && *width <= 100000 && *height <= 100000)
+            resize(static_cast<int>(*width), static_cast<int>(*height));
+    }
     setWindowState(windowState() | Qt::WindowMaximized);
     set_icon();
 }
