@@ -264,3 +264,14 @@ TEST(Program, InterruptFromTheConsoleEndsTheRunWithStatusZero) {
     EXPECT_NE(log.find(" - INFO - Application interrupted by user\r\n"), std::string::npos) << log;
     EXPECT_EQ(log.find("Login cancelled"), std::string::npos);
 }
+
+TEST(Program, NoLogFolderEndsTheRunBeforeAnyBoxWithStatusOne) {
+    AppFolder app;
+    quorvex::test::write_file(app.path() / "storage", "a file where the storage folder belongs");
+    const RunResult result = app.run(app.harness(), {}, app.environment("login=cancel"));
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(find_line(app.transcript_lines(), "box "), -1) << app.transcript_text();
+    EXPECT_EQ(find_line(app.transcript_lines(), "login shown"), -1);
+    EXPECT_FALSE(fs::exists(app.database()));
+}
