@@ -14,15 +14,6 @@
 namespace quorvex::gui::startup {
 namespace {
 
-std::string join(const std::vector<std::string>& names) {
-    std::string text;
-    for (const auto& name : names) {
-        if (!text.empty()) text += ", ";
-        text += name;
-    }
-    return text;
-}
-
 bool widgets_available() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
 
 bool image_formats_available() {
@@ -61,6 +52,15 @@ bool number_to_words_available() { return false; }
 
 }  // namespace
 
+std::string join_names(const std::vector<std::string>& names) {
+    std::string text;
+    for (const auto& name : names) {
+        if (!text.empty()) text += ", ";
+        text += name;
+    }
+    return text;
+}
+
 std::vector<Facility> program_facilities() {
     return {
         {"Qt Widgets", true, widgets_available},
@@ -86,7 +86,7 @@ ProbeResult check_dependencies(const std::vector<Facility>& facilities) {
     }
     result.all_required = result.missing_required.empty();
     if (!result.missing_optional.empty()) {
-        log::warning("Optional packages not installed: " + join(result.missing_optional));
+        log::warning("Optional packages not installed: " + join_names(result.missing_optional));
         log::warning("Some features may be unavailable.");
     }
     return result;

@@ -24,6 +24,9 @@ struct ProbeResult {
     std::vector<std::string> missing_optional;
 };
 
+// The names as one line, separated by ", " (as the missing facilities are listed to the user).
+std::string join_names(const std::vector<std::string>& names);
+
 // Probes each facility (a probe that throws counts as missing) and logs the missing optional ones:
 // WARNING "Optional packages not installed: {names}" and WARNING "Some features may be unavailable.".
 ProbeResult check_dependencies(const std::vector<Facility>& facilities);

@@ -24,15 +24,6 @@ namespace settings = config::settings;
 
 namespace {
 
-std::string join(const std::vector<std::string>& names) {
-    std::string text;
-    for (const auto& name : names) {
-        if (!text.empty()) text += ", ";
-        text += name;
-    }
-    return text;
-}
-
 void print_line(const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fputc('\n', stdout);
@@ -143,7 +134,7 @@ bool initialize_database(const StoreAccess& store) {
 }
 
 void show_dependency_error(DialogService& dialogs, const std::vector<std::string>& missing) {
-    const std::string names = join(missing);
+    const std::string names = join_names(missing);
     try {
         dialogs.error(nullptr, QStringLiteral("Missing Dependencies"),
                       QStringLiteral("Missing required dependencies:\n\n") + QString::fromStdString(names));
