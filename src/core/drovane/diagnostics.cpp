@@ -43,16 +43,7 @@ CheckResult FBRDrovane::test_connection(std::optional<std::string_view> url) {
 
 CheckResult FBRDrovane::test_authentication() {
     try {
-        const auto table = config::api_endpoints::FBR_STATL_APIS();
-        const auto entry = table.find("registration_type");
-        if (entry == table.end()) throw std::runtime_error("No registration_type endpoint configured");
-        http::Request request;
-        request.method = "POST";
-        request.url = entry->second;
-        request.headers = get_auth_headers();
-        request.body = json::dumps(json::Value{{"Registration_No", "0000000"}});
-        request.timeout_seconds = PROBE_TIMEOUT_SECONDS;
-        const http::Response response = http::send(request);
+        const http::Response response = http::send(registration_type_request("0000000", PROBE_TIMEOUT_SECONDS));
         if (response.status == 401) return {false, "Invalid or expired API token"};
         if (response.status == 200) return {true, "API token is valid"};
         return {false, "Unexpected response: " + std::to_string(response.status)};

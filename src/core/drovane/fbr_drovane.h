@@ -118,6 +118,9 @@ public:
 private:
     CheckResult run_sync(const detail::SyncKind& kind);
     InvoiceApiResult send_invoice(const json::Value& payload, bool post);
+    // A POST of {"Registration_No": regno} with get_auth_headers() to the registration_type endpoint
+    // of FBR_STATL_APIS; throws std::runtime_error when that endpoint is not configured.
+    http::Request registration_type_request(std::string_view regno, double timeout_seconds) const;
     std::vector<std::pair<std::string, SyncTime>> last_sync_times() const;
 
     const double timeout_;

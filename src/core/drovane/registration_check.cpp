@@ -1,4 +1,5 @@
-// verify_registration: the authority's registration-type call for one NTN or CNIC.
+// verify_registration: the authority's registration-type call for one NTN or CNIC, and the request
+// that the token test sends to the same call.
 
 #include <stdexcept>
 #include <string>
@@ -29,17 +30,22 @@ std::string ascii_lower(std::string text) {
 
 }  // namespace
 
+http::Request FBRDrovane::registration_type_request(std::string_view regno, double timeout_seconds) const {
+    const auto table = config::api_endpoints::FBR_STATL_APIS();
+    const auto entry = table.find("registration_type");
+    if (entry == table.end()) throw std::runtime_error("No registration_type endpoint configured");
+    http::Request request;
+    request.method = "POST";
+    request.url = entry->second;
+    request.headers = get_auth_headers();
+    request.body = json::dumps(json::Value{{"Registration_No", std::string(regno)}});
+    request.timeout_seconds = timeout_seconds;
+    return request;
+}
+
 RegistrationResult FBRDrovane::verify_registration(std::string_view regno) {
     try {
-        const auto table = config::api_endpoints::FBR_STATL_APIS();
-        const auto entry = table.find("registration_type");
-        if (entry == table.end()) throw std::runtime_error("No registration_type endpoint configured");
-        http::Request request;
-        request.method = "POST";
-        request.url = entry->second;
-        request.headers = get_auth_headers();
-        request.body = json::dumps(json::Value{{"Registration_No", std::string(regno)}});
-        request.timeout_seconds = timeout_;
+        const http::Request request = registration_type_request(regno, timeout_);
 
         log::info("Verifying registration: " + std::string(regno));
         log::debug("Verification URL: " + request.url);
