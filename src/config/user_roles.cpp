@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "utils/secure_random.h"
+#include "utils/unicode_text.h"
 
 namespace quorvex::config::user_roles {
 namespace {
@@ -20,13 +21,6 @@ bool holds(const std::vector<std::string>& list, std::string_view item) {
 bool flag(std::string_view role, bool RoleConfig::*member) {
     const RoleConfig* config = find_role(role);
     return config != nullptr && config->*member;
-}
-
-// Characters, not bytes, of a UTF-8 text.
-std::size_t char_count(std::string_view text) {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
 }
 
 // Letters and digits that cannot be mistaken for one another: no "l", "O", "0" or "1".
@@ -127,7 +121,7 @@ std::string format_first_run_credentials(const std::vector<SeedUser>& seed_users
         "Change them immediately in Admin \u2192 Users after login.\n"
         "\n";
     for (const SeedUser& user : seed_users) {
-        const std::size_t width = char_count(user.username);
+        const std::size_t width = unicode::character_count(user.username);
         text += "  " + user.username + std::string(width < 12 ? 12 - width : 0, ' ') + " : " + user.password + "\n";
     }
     return text;

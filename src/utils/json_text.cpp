@@ -4,45 +4,30 @@
 #include <stdexcept>
 
 #include "utils/number_text.h"
+#include "utils/unicode_text.h"
 
 namespace quorvex::json {
 namespace {
 
 void append_escape(std::string& out, unsigned code) {
-    char buffer[8];
+    char buffer[16];  // room for any unsigned, though only values below 0x10000 come here
     std::snprintf(buffer, sizeof buffer, "\\u%04x", code);
     out += buffer;
 }
 
 // Decodes one UTF-8 sequence at text[i]; advances i. Throws on malformed input.
-char32_t decode_utf8(std::string_view text, size_t& i) {
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    size_t length = 0;
-    char32_t code = 0;
-    if (lead < 0x80) { ++i; return lead; }
-    if ((lead & 0xE0) == 0xC0) { length = 2; code = lead & 0x1F; }
-    else if ((lead & 0xF0) == 0xE0) { length = 3; code = lead & 0x0F; }
-    else if ((lead & 0xF8) == 0xF0) { length = 4; code = lead & 0x07; }
-    else throw std::invalid_argument("text is not valid UTF-8");
-    if (i + length > text.size()) throw std::invalid_argument("text is not valid UTF-8");
-    for (size_t k = 1; k < length; ++k) {
-        const unsigned char c = byte(i + k);
-        if ((c & 0xC0) != 0x80) throw std::invalid_argument("text is not valid UTF-8");
-        code = (code << 6) | (c & 0x3F);
-    }
-    static constexpr char32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < minimum[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        throw std::invalid_argument("text is not valid UTF-8");
-    i += length;
-    return code;
+char32_t next_code_point(std::string_view text, size_t& i) {
+    const unicode::CodePoint point = unicode::read_code_point(text, i);
+    if (point.length == 0) throw std::invalid_argument("text is not valid UTF-8");
+    i += point.length;
+    return point.value;
 }
 
 void append_string(std::string& out, std::string_view text) {
     out.push_back('"');
     size_t i = 0;
     while (i < text.size()) {
-        const char32_t c = decode_utf8(text, i);
+        const char32_t c = next_code_point(text, i);
         switch (c) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;

@@ -1,7 +1,6 @@
 #include "utils/text_helpers.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "utils/secure_random.h"
 #include "utils/unicode_text.h"
@@ -9,7 +8,7 @@
 namespace quorvex::utils::helpers {
 namespace {
 
-using Points = std::vector<char32_t>;
+using Points = std::u32string;
 
 // Runs of white space made one blank, the ends trimmed.
 Points squeeze(const Points& points) {
@@ -27,25 +26,19 @@ Points squeeze(const Points& points) {
     return out;
 }
 
-Points trim(const Points& points) {
-    auto first = std::find_if_not(points.begin(), points.end(), unicode::is_space);
-    auto last = std::find_if_not(points.rbegin(), points.rend(), unicode::is_space).base();
-    return first < last ? Points(first, last) : Points{};
-}
-
 }  // namespace
 
 std::string truncate_string(std::string_view text, std::size_t max_length, std::string_view suffix) {
-    const Points points = unicode::decode_utf8(text);
+    const Points points = unicode::decode_utf8_replacing(text);
     if (points.size() <= max_length) return std::string(text);
-    const Points tail = unicode::decode_utf8(suffix);
+    const Points tail = unicode::decode_utf8_replacing(suffix);
     if (max_length < tail.size()) return unicode::encode_utf8(Points(tail.begin(), tail.begin() + static_cast<long>(max_length)));
     Points cut(points.begin(), points.begin() + static_cast<long>(max_length - tail.size()));
     return unicode::encode_utf8(cut) + std::string(suffix);
 }
 
 std::string clean_string(std::string_view text, bool allow_newlines) {
-    const Points points = unicode::decode_utf8(text);
+    const Points points = unicode::decode_utf8_replacing(text);
     if (!allow_newlines) return unicode::encode_utf8(squeeze(points));
     Points joined;
     auto start = points.begin();
@@ -57,12 +50,12 @@ std::string clean_string(std::string_view text, bool allow_newlines) {
         if (stop == points.end()) break;
         start = stop + 1;
     }
-    return unicode::encode_utf8(trim(joined));
+    return unicode::encode_utf8(unicode::strip_space(joined));
 }
 
 std::string extract_digits(std::string_view text) {
     std::string digits;
-    for (const char32_t cp : unicode::decode_utf8(text)) {
+    for (const char32_t cp : unicode::decode_utf8_replacing(text)) {
         if (unicode::is_digit(cp)) digits += unicode::encode_utf8(cp);
     }
     return digits;
@@ -82,7 +75,7 @@ std::string generate_unique_id(std::string_view prefix) {
 bool is_empty(const json::Value& value) {
     if (value.is_null()) return true;
     if (value.is_string()) {
-        const Points points = unicode::decode_utf8(value.get_ref<const std::string&>());
+        const Points points = unicode::decode_utf8_replacing(value.get_ref<const std::string&>());
         return std::all_of(points.begin(), points.end(), unicode::is_space);
     }
     if (value.is_array() || value.is_object()) return value.empty();

@@ -31,57 +31,82 @@ constexpr Range DIGITS[] = {
 
 }  // namespace
 
-std::vector<char32_t> decode_utf8(std::string_view text) {
-    std::vector<char32_t> points;
+CodePoint read_code_point(std::string_view text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80) return {lead, 1};
+    std::size_t extra = 0;
+    char32_t cp = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = lead & 0x07;
+    } else {
+        return {};
+    }
+    if (at + extra >= text.size()) return {};  // cut short at the end
+    for (std::size_t k = 1; k <= extra; ++k) {
+        const auto next = static_cast<unsigned char>(text[at + k]);
+        if ((next & 0xC0) != 0x80) return {};
+        cp = (cp << 6) | (next & 0x3F);
+    }
+    static constexpr char32_t SMALLEST[] = {0, 0x80, 0x800, 0x10000};  // below these a form is overlong
+    if (cp < SMALLEST[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {};
+    return {cp, extra + 1};
+}
+
+std::optional<std::u32string> decode_utf8(std::string_view text) {
+    std::u32string points;
     points.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        int extra = 0;
-        char32_t cp = 0;
-        if (lead < 0x80) {
-            cp = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            cp = lead & 0x1F;
-            extra = 1;
-        } else if ((lead & 0xF0) == 0xE0) {
-            cp = lead & 0x0F;
-            extra = 2;
-        } else if ((lead & 0xF8) == 0xF0) {
-            cp = lead & 0x07;
-            extra = 3;
-        } else {
-            points.push_back(U'\uFFFD');
-            ++i;
-            continue;
-        }
-        if (i + static_cast<std::size_t>(extra) >= text.size()) {  // cut short at the end
-            points.push_back(U'\uFFFD');
-            ++i;
-            continue;
-        }
-        bool valid = true;
-        for (int k = 1; k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-            if ((next & 0xC0) != 0x80) {
-                valid = false;
-                break;
-            }
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        if (!valid) {
-            points.push_back(U'\uFFFD');
-            ++i;
-            continue;
-        }
-        points.push_back(cp);
-        i += static_cast<std::size_t>(extra) + 1;
+    for (std::size_t i = 0; i < text.size();) {
+        const CodePoint point = read_code_point(text, i);
+        if (point.length == 0) return std::nullopt;
+        points.push_back(point.value);
+        i += point.length;
     }
     return points;
 }
 
-std::string encode_utf8(char32_t cp) {
-    std::string out;
+bool is_valid_utf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {  // the common case, without the call
+            ++i;
+            continue;
+        }
+        const std::size_t length = read_code_point(text, i).length;
+        if (length == 0) return false;
+        i += length;
+    }
+    return true;
+}
+
+std::size_t character_count(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+std::u32string decode_utf8_replacing(std::string_view text) {
+    std::u32string points;
+    points.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const CodePoint point = read_code_point(text, i);
+        if (point.length == 0) {
+            points.push_back(U'\uFFFD');
+            ++i;
+            continue;
+        }
+        points.push_back(point.value);
+        i += point.length;
+    }
+    return points;
+}
+
+void append_utf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out.push_back(static_cast<char>(cp));
     } else if (cp < 0x800) {
@@ -97,12 +122,18 @@ std::string encode_utf8(char32_t cp) {
         out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
         out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
     }
+}
+
+std::string encode_utf8(char32_t cp) {
+    std::string out;
+    append_utf8(out, cp);
     return out;
 }
 
-std::string encode_utf8(const std::vector<char32_t>& points) {
+std::string encode_utf8(std::u32string_view points) {
     std::string out;
-    for (const char32_t cp : points) out += encode_utf8(cp);
+    out.reserve(points.size());
+    for (const char32_t cp : points) append_utf8(out, cp);
     return out;
 }
 
@@ -115,6 +146,12 @@ bool is_space(char32_t cp) {
         default:
             return cp >= 0x2000 && cp <= 0x200A;
     }
+}
+
+std::u32string_view strip_space(std::u32string_view text) {
+    while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
+    while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
+    return text;
 }
 
 bool is_digit(char32_t cp) {

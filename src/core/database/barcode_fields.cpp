@@ -1,7 +1,7 @@
 #include "core/database/barcode_fields.h"
 
-#include "core/database/utf8_text.h"
 #include "utils/number_text.h"
+#include "utils/unicode_text.h"
 
 namespace quorvex::database::internal {
 namespace {
@@ -31,7 +31,7 @@ std::optional<std::string> ungrouped(std::string_view whole) {
 }  // namespace
 
 std::string strip_text(std::string_view text) {
-    if (const auto decoded = decode_utf8(text)) return encode_utf8(strip_unicode_space(*decoded));
+    if (const auto decoded = unicode::decode_utf8(text)) return unicode::encode_utf8(unicode::strip_space(*decoded));
     while (!text.empty() && is_ascii_space(text.front())) text.remove_prefix(1);
     while (!text.empty() && is_ascii_space(text.back())) text.remove_suffix(1);
     return std::string(text);

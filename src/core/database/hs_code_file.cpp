@@ -11,9 +11,9 @@
 #include "core/database/database_manager.h"
 #include "core/database/hs_code_file.h"
 #include "core/database/sqlite_statement.h"
-#include "core/database/utf8_text.h"
 #include "utils/frozen_path.h"
 #include "utils/log.h"
+#include "utils/unicode_text.h"
 
 namespace quorvex::database {
 namespace fs = std::filesystem;
@@ -63,7 +63,7 @@ void DatabaseManager::_load_hs_codes_from_file() {
         std::string text = read_file_text(path);
         std::string_view content(text);
         if (content.starts_with("\xEF\xBB\xBF")) content.remove_prefix(3);
-        if (!internal::is_valid_utf8(content)) throw std::runtime_error("the file is not valid UTF-8");
+        if (!unicode::is_valid_utf8(content)) throw std::runtime_error("the file is not valid UTF-8");
         // Rows go to the table while the file is walked. A row that cannot be stored ends the
         // writing; those before it stay, unless the walk fails later on: then nothing is kept, as
         // when the whole file is walked before the first row is written.

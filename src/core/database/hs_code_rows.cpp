@@ -5,7 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/database/hs_code_file.h"
-#include "core/database/utf8_text.h"
+#include "core/database/title_case.h"
+#include "utils/unicode_text.h"
 
 namespace quorvex::database::internal {
 namespace {
@@ -270,8 +271,8 @@ private:
         if (description.kind != FileValue::Kind::Text) fail("A heading's description is not text");
 
         const bool subs_given = element_.sub_codes_list && !element_.subs.empty();
-        const auto decoded = decode_utf8(description.text);
-        if (subs_given && decoded && strip_unicode_space(*decoded) == U"Unknown heading") {
+        const auto decoded = unicode::decode_utf8(description.text);
+        if (subs_given && decoded && unicode::strip_space(*decoded) == U"Unknown heading") {
             const FileValue& first = element_.subs.front().description;
             if (first.kind != FileValue::Kind::Absent && first.kind != FileValue::Kind::Text) {
                 fail("A sub-code's description is not text");
@@ -316,14 +317,14 @@ bool FileValue::given() const {
 }
 
 std::optional<std::string> derive_heading_description(const std::string& sub_code_description) {
-    auto decoded = decode_utf8(sub_code_description);
+    auto decoded = unicode::decode_utf8(sub_code_description);
     if (!decoded) return std::nullopt;
     std::u32string_view text(*decoded);
     text = text.substr(0, text.find(U'.'));
     text = text.substr(0, kDerivedLength);  // the cut comes before the stripping
-    text = strip_unicode_space(text);
+    text = unicode::strip_space(text);
     if (text.empty()) return std::nullopt;
-    return encode_utf8(title_case(text));
+    return unicode::encode_utf8(title_case(text));
 }
 
 std::size_t walk_hs_rows(std::string_view document, const HsRowSink& sink) {

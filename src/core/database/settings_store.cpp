@@ -6,8 +6,8 @@
 #include "core/database/database_manager.h"
 #include "core/database/sqlite_statement.h"
 #include "core/database/token_protection.h"
-#include "core/database/utf8_text.h"
 #include "utils/log.h"
+#include "utils/unicode_text.h"
 
 namespace quorvex::database {
 namespace {
@@ -26,7 +26,7 @@ std::string read_token(const std::string& stored) {
     const auto opaque = internal::base64_decode(std::string_view(stored).substr(kProtectedMarker.size()));
     std::optional<std::string> clear;
     if (opaque) clear = internal::token_protection::unprotect(*opaque);
-    if (!clear || !internal::is_valid_utf8(*clear)) {
+    if (!clear || !unicode::is_valid_utf8(*clear)) {
         log::warning("The stored API token cannot be read on this computer or user account; "
                      "enter it again in the settings");
         return {};

@@ -8,9 +8,9 @@
 #include "core/database/local_time.h"
 #include "core/database/query_rows.h"
 #include "core/database/sqlite_statement.h"
-#include "core/database/utf8_text.h"
 #include "core/security/security_manager.h"
 #include "utils/log.h"
+#include "utils/unicode_text.h"
 
 namespace quorvex::database {
 namespace {
@@ -23,14 +23,6 @@ constexpr std::size_t kMinimumPasswordLength = 6;
 constexpr int kSignInAttempts = 3;
 
 bool is_bcrypt_hash(std::string_view hash) { return hash.starts_with("$2b$") || hash.starts_with("$2a$"); }
-
-// Characters, not bytes; text that is not UTF-8 counts every byte that does not continue one.
-std::size_t character_count(std::string_view text) {
-    if (const auto decoded = internal::decode_utf8(text)) return decoded->size();
-    std::size_t count = 0;
-    for (const char c : text) count += (static_cast<unsigned char>(c) & 0xc0) != 0x80;
-    return count;
-}
 
 // True when the row still holds the hash that was verified and the user is still active.
 bool unchanged_since_read(sqlite3* handle, const UserRow& row) {
@@ -93,7 +85,7 @@ std::pair<bool, std::string> DatabaseManager::change_own_password(std::int64_t u
     const std::optional<UserRow> user = get_user_by_id(user_id);
     if (!user) return {false, "User not found"};
     if (!hasher.verify_password(old_password, user->password_hash)) return {false, "Current password is incorrect"};
-    if (character_count(new_password) < kMinimumPasswordLength) {
+    if (unicode::character_count(new_password) < kMinimumPasswordLength) {
         return {false, "New password must be at least 6 characters"};
     }
     if (new_password == old_password) return {false, "New password must be different from current password"};

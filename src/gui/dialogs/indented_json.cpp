@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "utils/unicode_text.h"
+
 namespace quorvex::gui {
 namespace {
 
@@ -23,24 +25,6 @@ long read_hex4(std::string_view text, std::size_t at) {
         value = value * 16 + digit;
     }
     return value;
-}
-
-void append_utf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 // Copies the string literal starting at text[i] (the opening quote) and returns the index after
@@ -74,12 +58,12 @@ std::size_t copy_string(std::string_view text, std::size_t i, NonAscii non_ascii
         if (unit >= 0xD800 && unit <= 0xDBFF && i + 12 <= text.size() && text[i + 6] == '\\' && text[i + 7] == 'u') {
             const long low = read_hex4(text, i + 8);
             if (low >= 0xDC00 && low <= 0xDFFF) {
-                append_utf8(out, static_cast<char32_t>(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00)));
+                unicode::append_utf8(out, static_cast<char32_t>(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00)));
                 i += 12;
                 continue;
             }
         }
-        append_utf8(out, static_cast<char32_t>(unit));
+        unicode::append_utf8(out, static_cast<char32_t>(unit));
         i += 6;
     }
     return i;
