@@ -2,71 +2,21 @@
 
 #include <cerrno>
 #include <cstring>
-#include <mutex>
+#include <exception>
 
 #include <arpa/inet.h>
-#include <curl/curl.h>
 #include <netdb.h>
 #include <unistd.h>
 
 #include "config/api_endpoints.h"
+#include "utils/http_client.h"
 #include "utils/log.h"
 
 namespace quorvex::utils::helpers {
 namespace {
 
-void init_curl_once() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-std::size_t collect_body(char* data, std::size_t size, std::size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
-}
-
-struct Easy {
-    CURL* handle = curl_easy_init();
-    ~Easy() {
-        if (handle) curl_easy_cleanup(handle);
-    }
-};
-
-// Options every probe shares: the time limit for connecting and for each wait for data, no
-// redirects, certificate checks left on, and no proxy for the machine itself.
-void common_options(CURL* curl, const std::string& url, long seconds, char* error_buffer) {
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, seconds);
-    // No byte arriving for `seconds` ends the transfer: the time limit of each read.
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, seconds);
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_buffer);
-}
-
-bool is_connect_failure(CURLcode code) {
-    switch (code) {
-        case CURLE_COULDNT_RESOLVE_HOST:
-        case CURLE_COULDNT_RESOLVE_PROXY:
-        case CURLE_COULDNT_CONNECT:
-        case CURLE_SSL_CONNECT_ERROR:
-        case CURLE_PEER_FAILED_VERIFICATION:
-        case CURLE_SSL_CERTPROBLEM:
-        case CURLE_SSL_CIPHER:
-        case CURLE_SSL_CACERT_BADFILE:
-        case CURLE_SSL_ISSUER_ERROR:
-        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
-        case CURLE_SSL_INVALIDCERTSTATUS:
-        case CURLE_SEND_ERROR:
-        case CURLE_RECV_ERROR:
-        case CURLE_GOT_NOTHING:
-            return true;
-        default:
-            return false;
-    }
-}
+// The machine itself is never reached through a proxy.
+constexpr const char* LOOPBACK_HOSTS = "127.0.0.1,localhost,::1";
 
 }  // namespace
 
@@ -98,25 +48,18 @@ std::string get_local_ip() {
 }
 
 std::string get_public_ip() {
-    init_curl_once();
-    Easy easy;
-    if (!easy.handle) {
-        log::error("Error getting public IP: the HTTP client could not be started");
-        return "Offline";
-    }
-    std::string body;
-    char error_buffer[CURL_ERROR_SIZE] = {};
-    common_options(easy.handle, config::api_endpoints::PUBLIC_IP_URL(), 5L, error_buffer);
-    curl_easy_setopt(easy.handle, CURLOPT_WRITEFUNCTION, collect_body);
-    curl_easy_setopt(easy.handle, CURLOPT_WRITEDATA, &body);
-    const CURLcode code = curl_easy_perform(easy.handle);
-    if (code == CURLE_OK) return body;
-    if (code == CURLE_OPERATION_TIMEDOUT) {
+    try {
+        http::Request request;
+        request.url = config::api_endpoints::PUBLIC_IP_URL();
+        request.timeout_seconds = 5.0;
+        request.no_proxy = LOOPBACK_HOSTS;
+        return http::send(request).body;
+    } catch (const http::TimeoutError&) {
         log::debug("Public IP request timed out");
-    } else if (is_connect_failure(code)) {
+    } catch (const http::ConnectionError&) {
         log::debug("Could not connect to IP service");
-    } else {
-        log::error(std::string("Error getting public IP: ") + (error_buffer[0] ? error_buffer : curl_easy_strerror(code)));
+    } catch (const std::exception& e) {
+        log::error(std::string("Error getting public IP: ") + e.what());
     }
     return "Offline";
 }
@@ -124,14 +67,18 @@ std::string get_public_ip() {
 std::pair<std::string, std::string> get_network_info() { return {get_local_ip(), get_public_ip()}; }
 
 bool is_internet_available() {
-    init_curl_once();
-    Easy easy;
-    if (!easy.handle) return false;
-    char error_buffer[CURL_ERROR_SIZE] = {};
-    common_options(easy.handle, config::api_endpoints::CONNECTIVITY_CHECK_URL(), 3L, error_buffer);
-    curl_easy_setopt(easy.handle, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(easy.handle, CURLOPT_TIMEOUT, 3L);
-    return curl_easy_perform(easy.handle) == CURLE_OK;
+    try {
+        http::Request request;
+        request.method = "HEAD";
+        request.url = config::api_endpoints::CONNECTIVITY_CHECK_URL();
+        request.timeout_seconds = 3.0;
+        request.total_timeout_seconds = 3.0;
+        request.no_proxy = LOOPBACK_HOSTS;
+        http::send(request);  // any answer, whatever its status
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 }  // namespace quorvex::utils::helpers

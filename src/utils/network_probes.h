@@ -1,7 +1,8 @@
 #pragma once
 // The machine's addresses as the settings tab shows them, and a reachability check. Each call may
 // wait on the network (up to 5 s per step for the public address, 3 s for the check): call them off
-// the GUI thread. Thread-safe; nothing throws.
+// the GUI thread. Both requests go through the HTTP layer (utils/http_client.h) and reach the machine
+// itself (127.0.0.1, localhost, ::1) without a proxy. Thread-safe; nothing throws.
 
 #include <string>
 #include <utility>

@@ -14,6 +14,7 @@
 
 #include "config/api_endpoints.h"
 #include "support/log_capture.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "utils/frozen_path.h"
 #include "utils/network_probes.h"
@@ -104,6 +105,16 @@ TEST_F(NetworkProbes, PublicAddressIsTheBodyAsReceivedWhateverTheStatus) {
         point_at(c.path);
         EXPECT_EQ(get_public_ip(), c.body) << c.path;
     }
+}
+
+TEST_F(NetworkProbes, TheMachineItselfIsReachedWithoutTheProxy) {
+    const std::string proxy_url = "http://127.0.0.1:" + std::to_string(closed_port());
+    const quorvex::test::ScopedEnv proxy("http_proxy", proxy_url.c_str());
+    const quorvex::test::ScopedEnv no_proxy("no_proxy", nullptr);
+    const quorvex::test::ScopedEnv no_proxy_upper("NO_PROXY", nullptr);
+    point_at("/ip", base() + "/ip");
+    EXPECT_EQ(get_public_ip(), " 203.0.113.7\n");
+    EXPECT_TRUE(is_internet_available());
 }
 
 TEST_F(NetworkProbes, NoConnectionMeansOffline) {

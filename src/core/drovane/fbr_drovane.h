@@ -27,8 +27,8 @@
 #include <vector>
 
 #include "Drovane_export.h"
-#include "core/drovane/http_client.h"
 #include "core/drovane/results.h"
+#include "utils/http_client.h"
 #include "utils/json_text.h"
 
 namespace quorvex::database {

@@ -1,4 +1,4 @@
-#include "core/drovane/http_client.h"
+#include "utils/http_client.h"
 
 #include <algorithm>
 #include <chrono>
@@ -13,13 +13,13 @@
 #include "config/settings.h"
 #include "utils/number_text.h"
 
-namespace quorvex::drovane::http {
+namespace quorvex::http {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// libcurl's global state is set up once and never torn down: worker threads of the client may still
-// be sending while the process exits.
+// libcurl's global state is set up once and never torn down: worker threads may still be sending
+// while the process exits.
 void ensure_curl_ready() {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -183,8 +183,10 @@ private:
 
 Response send(const Request& request) {
     check_headers(request.headers);
-    if (request.method != "GET" && request.method != "POST") throw Error("Unsupported HTTP method " + request.method);
+    if (request.method != "GET" && request.method != "POST" && request.method != "HEAD")
+        throw Error("Unsupported HTTP method " + request.method);
     if (!(request.timeout_seconds > 0)) throw Error("The request time-out must be above 0 seconds");
+    if (!(request.total_timeout_seconds >= 0)) throw Error("The total time-out must not be below 0 seconds");
     ensure_curl_ready();
 
     std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
@@ -239,9 +241,16 @@ Response send(const Request& request) {
         curl_easy_setopt(h, CURLOPT_POST, 1L);
         curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
         curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.body.data());
+    } else if (request.method == "HEAD") {
+        curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
     } else {
         curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
     }
+    if (request.total_timeout_seconds > 0) {
+        curl_easy_setopt(h, CURLOPT_TIMEOUT_MS,
+                         std::max(1L, static_cast<long>(std::ceil(request.total_timeout_seconds * 1000.0))));
+    }
+    if (!request.no_proxy.empty()) curl_easy_setopt(h, CURLOPT_NOPROXY, request.no_proxy.c_str());
 
     // Our own loop rather than curl_easy_perform, so that a stalled wait for data ends when the
     // time-out runs out rather than at libcurl's next once-a-second check.
@@ -282,4 +291,4 @@ Response send(const Request& request) {
     return std::move(transfer.response);
 }
 
-}  // namespace quorvex::drovane::http
+}  // namespace quorvex::http

@@ -7,10 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include "core/drovane/http_client.h"
+#include "utils/http_client.h"
 #include "support/fake_fbr_server.h"
+#include "support/scoped_env.h"
 
-namespace quorvex::drovane::http {
+namespace quorvex::http {
 namespace {
 
 using test::FakeFbrServer;
@@ -132,6 +133,44 @@ TEST_F(HttpClientTest, OtherFailuresAreNeitherTimeOutsNorConnectionFailures) {
     }
 }
 
+TEST_F(HttpClientTest, AHeadRequestAsksForNoBody) {
+    fake.set_answer(FakeFbrServer::PROVINCES, fake_fbr::json(200, R"([{"stateProvinceCode": 7}])"));
+    Request request;
+    request.method = "HEAD";
+    request.url = fake.url(FakeFbrServer::PROVINCES);
+    const Response response = send(request);
+    EXPECT_EQ(response.status, 200);
+    EXPECT_EQ(response.body, "");
+    ASSERT_EQ(fake.requests().size(), 1u);
+    EXPECT_EQ(fake.requests().front().method, "HEAD");
+}
+
+TEST_F(HttpClientTest, ATotalTimeOutBoundsTheWholeExchange) {
+    // The trickle is never silent for the 1 s of each wait, but takes 1.6 s in all.
+    test::FakeAnswer trickle = fake_fbr::validate_success();
+    trickle.trickle_gap = std::chrono::milliseconds(400);
+    fake.set_answer(FakeFbrServer::VALIDATE_SANDBOX, trickle);
+    Request request = post("{}", 1.0);
+    request.total_timeout_seconds = 0.8;
+    const auto started = Clock::now();
+    EXPECT_THROW(send(request), TimeoutError);
+    EXPECT_LT(Clock::now() - started, std::chrono::milliseconds(1500));
+}
+
+TEST_F(HttpClientTest, TheEnvironmentsProxyIsUsedUnlessTheRequestNamesTheHost) {
+    const test::ScopedEnv proxy("http_proxy", FakeFbrServer::refused_url("").c_str());
+    const test::ScopedEnv no_proxy("no_proxy", nullptr);
+    const test::ScopedEnv no_proxy_upper("NO_PROXY", nullptr);
+    fake.set_answer(FakeFbrServer::PROVINCES, fake_fbr::json(200, "[]"));
+    Request request;
+    request.url = fake.url(FakeFbrServer::PROVINCES);
+    EXPECT_THROW(send(request), ConnectionError);  // the proxy refuses the connection
+    EXPECT_TRUE(fake.requests().empty());
+    request.no_proxy = "127.0.0.1,localhost,::1";
+    EXPECT_EQ(send(request).status, 200);
+    EXPECT_EQ(fake.requests().size(), 1u);
+}
+
 TEST_F(HttpClientTest, AnAnswerBeyondTheBodyLimitFails) {
     fake.set_answer(FakeFbrServer::PROVINCES, fake_fbr::json(200, std::string(5000, 'x')));
     Request request;
@@ -143,4 +182,4 @@ TEST_F(HttpClientTest, AnAnswerBeyondTheBodyLimitFails) {
 }
 
 }  // namespace
-}  // namespace quorvex::drovane::http
+}  // namespace quorvex::http
