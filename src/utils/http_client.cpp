@@ -291,4 +291,12 @@ Response send(const Request& request) {
     return std::move(transfer.response);
 }
 
+bool https_available() noexcept {
+    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+    if (!info || !(info->features & CURL_VERSION_SSL) || !info->protocols) return false;
+    for (const char* const* protocol = info->protocols; *protocol; ++protocol)
+        if (std::string_view(*protocol) == "https") return true;
+    return false;
+}
+
 }  // namespace quorvex::http

@@ -72,4 +72,7 @@ public:
 // Sends one request and waits for its whole answer. Blocks the calling thread; thread-safe.
 QUORVEX_COMMON_EXPORT Response send(const Request& request);
 
+// True when the HTTP library in use speaks https (it was built with TLS). Thread-safe; never throws.
+QUORVEX_COMMON_EXPORT bool https_available() noexcept;
+
 }  // namespace quorvex::http

@@ -6,9 +6,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QWidget>
-#include <curl/curl.h>
 #include <qrencode.h>
 
+#include "utils/http_client.h"
 #include "utils/log.h"
 
 namespace quorvex::gui::startup {
@@ -20,14 +20,6 @@ bool image_formats_available() {
     // Logos are PNG or JPEG; the QR code is embedded as PNG.
     const auto formats = QImageReader::supportedImageFormats();
     return formats.contains("png") && formats.contains("jpeg");
-}
-
-bool http_client_available() {
-    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
-    if (!info || !(info->features & CURL_VERSION_SSL) || !info->protocols) return false;
-    for (const char* const* protocol = info->protocols; *protocol; ++protocol)
-        if (std::string_view(*protocol) == "https") return true;
-    return false;
 }
 
 bool pdf_writer_available() {
@@ -65,7 +57,7 @@ std::vector<Facility> program_facilities() {
     return {
         {"Qt Widgets", true, widgets_available},
         {"Qt image formats (PNG, JPEG)", true, image_formats_available},
-        {"libcurl with HTTPS", true, http_client_available},
+        {"libcurl with HTTPS", true, http::https_available},
         {"Qt PDF writer", true, pdf_writer_available},
         {"libqrencode", true, qr_encoder_available},
         {"number-to-words converter", false, number_to_words_available},
