@@ -17,18 +17,13 @@
 #include "gui/main_window/audit_log_window.h"
 #include "gui/main_window/fbr_app.h"
 #include "gui/startup/startup.h"
-#include "store_fixture.h"
-#include "support/gui/fake_desktop_service.h"
-#include "support/gui/fake_dialog_service.h"
-#include "support/gui/qt_app.h"
+#include "support/gui/window_test.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
 
 namespace gui = quorvex::gui;
 namespace qlog = quorvex::log;
 using quorvex::database::UserRow;
-using quorvex::test::FakeDesktopService;
-using quorvex::test::FakeDialogService;
 using quorvex::test::LogCapture;
 using quorvex::test::make_user;
 using quorvex::test::test_store;
@@ -65,13 +60,8 @@ std::vector<QString> tab_names(const gui::FBRApp& window) {
     return names;
 }
 
-class Shell : public ::testing::Test {
+class Shell : public quorvex::test::WindowTest {
 protected:
-    void SetUp() override {
-        quorvex::test::qt_app();
-        test_store();
-    }
-
     // The window as the start-up makes it after a sign-in (the settings of the signed-in user).
     QPointer<gui::FBRApp> open(const UserRow& user, const gui::AppExtensions& extensions) {
         auto& store = test_store();
@@ -82,10 +72,6 @@ protected:
     }
 
     std::vector<quorvex::database::AuditRow> logouts() { return test_store().get_audit_logs(100, std::string("LOGOUT")); }
-
-    FakeDialogService dialogs;
-    FakeDesktopService desktop;
-    gui::GuiServices services{dialogs, desktop};
 };
 
 }  // namespace

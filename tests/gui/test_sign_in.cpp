@@ -13,29 +13,23 @@
 #include "gui/dialogs/first_run_dialog.h"
 #include "gui/dialogs/login_dialog.h"
 #include "gui/dialogs/login_result.h"
-#include "store_fixture.h"
-#include "support/gui/fake_desktop_service.h"
-#include "support/gui/fake_dialog_service.h"
-#include "support/gui/qt_app.h"
 #include "support/gui/widget_driver.h"
+#include "support/gui/window_test.h"
 #include "support/log_capture.h"
 
 namespace gui = quorvex::gui;
 namespace qlog = quorvex::log;
 using quorvex::test::DialogKind;
-using quorvex::test::FakeDesktopService;
-using quorvex::test::FakeDialogService;
 using quorvex::test::LogCapture;
 using quorvex::test::make_user;
 using quorvex::test::test_store;
 
 namespace {
 
-class SignIn : public ::testing::Test {
+class SignIn : public quorvex::test::WindowTest {
 protected:
     void SetUp() override {
-        quorvex::test::qt_app();
-        test_store();
+        WindowTest::SetUp();
         calls = 0;
         dialog = std::make_unique<gui::LoginDialog>(nullptr, services, [this](const quorvex::database::UserRow& user) {
             ++calls;
@@ -55,13 +49,13 @@ protected:
         return found;
     }
 
-    FakeDialogService dialogs;
-    FakeDesktopService desktop;
-    gui::GuiServices services{dialogs, desktop};
     std::unique_ptr<gui::LoginDialog> dialog;
     int calls = 0;
     std::optional<quorvex::database::UserRow> signed_in;
 };
+
+using SignInWindow = quorvex::test::WindowTest;
+using FirstRun = quorvex::test::WindowTest;
 
 }  // namespace
 
@@ -183,12 +177,8 @@ TEST_F(SignIn, StoreFailureIsShownAndTheDialogStays) {
     EXPECT_EQ(calls, 0);
 }
 
-TEST(SignInWindow, TitleTextsAndMaskedPassword) {
-    quorvex::test::qt_app();
-    test_store();
-    FakeDialogService dialogs;
-    FakeDesktopService desktop;
-    gui::LoginDialog dialog(nullptr, {dialogs, desktop});
+TEST_F(SignInWindow, TitleTextsAndMaskedPassword) {
+    gui::LoginDialog dialog(nullptr, services);
     EXPECT_EQ(dialog.windowTitle(), "Quorvex FBR Enterprise System - User Login");
     EXPECT_EQ(dialog.size(), QSize(450, 420));
     EXPECT_EQ(dialog.username_entry()->placeholderText(), "Enter your username");
@@ -203,11 +193,7 @@ TEST(SignInWindow, TitleTextsAndMaskedPassword) {
 }
 
 // The one test of this program that takes the store's first-run credentials.
-TEST(FirstRun, CredentialsShowOnceAndCopyPutsExactlyTheTextOnTheClipboard) {
-    quorvex::test::qt_app();
-    test_store();
-    FakeDialogService dialogs;
-    FakeDesktopService desktop;
+TEST_F(FirstRun, CredentialsShowOnceAndCopyPutsExactlyTheTextOnTheClipboard) {
     QString shown;
     quorvex::test::when_shown<gui::FirstRunDialog>([&](gui::FirstRunDialog& popup) {
         shown = popup.text_box()->toPlainText();
@@ -219,7 +205,7 @@ TEST(FirstRun, CredentialsShowOnceAndCopyPutsExactlyTheTextOnTheClipboard) {
         popup.copy_button()->click();
     });
     LogCapture capture;
-    EXPECT_TRUE(gui::show_credential_popup_if_first_run(nullptr, {dialogs, desktop}));
+    EXPECT_TRUE(gui::show_credential_popup_if_first_run(nullptr, services));
     ASSERT_TRUE(shown.startsWith("QUORVEX FBR ENTERPRISE SYSTEM — FIRST-RUN CREDENTIALS\n")) << shown.toStdString();
     EXPECT_EQ(shown.count(QStringLiteral(" : ")), 3);
     EXPECT_TRUE(shown.endsWith('\n'));
@@ -229,14 +215,11 @@ TEST(FirstRun, CredentialsShowOnceAndCopyPutsExactlyTheTextOnTheClipboard) {
     EXPECT_FALSE(capture.any_contains(admin_line.section(" : ", 1).toStdString()));
 
     // Handed out once: the next call shows nothing.
-    EXPECT_FALSE(gui::show_credential_popup_if_first_run(nullptr, {dialogs, desktop}));
+    EXPECT_FALSE(gui::show_credential_popup_if_first_run(nullptr, services));
 }
 
-TEST(FirstRun, ClosingTheWindowGoesOnLikeContinue) {
-    quorvex::test::qt_app();
-    FakeDialogService dialogs;
-    FakeDesktopService desktop;
-    gui::FirstRunDialog popup(nullptr, {dialogs, desktop}, QStringLiteral("text\n"));
+TEST_F(FirstRun, ClosingTheWindowGoesOnLikeContinue) {
+    gui::FirstRunDialog popup(nullptr, services, QStringLiteral("text\n"));
     quorvex::test::when_shown<gui::FirstRunDialog>([](gui::FirstRunDialog& shown) { shown.close(); });
     popup.exec();
     EXPECT_EQ(desktop.clipboard_writes, 0);

@@ -10,7 +10,7 @@
 #include "gui/dashboard/item_row.h"
 #include "gui/dialogs/response_viewer.h"
 #include "support/gui/qt_app.h"
-#include "utils/frozen_path.h"
+#include "support/gui/store_fixture.h"
 
 namespace quorvex::test {
 namespace {
@@ -31,10 +31,9 @@ void store_settings(const InvoiceWorld& world) {
 InvoiceWorld& invoice_world() {
     static InvoiceWorld* const world = [] {
         auto* made = new InvoiceWorld();
-        utils::frozen_path::set_app_path(made->app.path());
-        made->fake.write_endpoints_file(made->app.path(), InvoiceWorld::TIMEOUT);
+        made->fake.write_endpoints_file(test_app_folder(), InvoiceWorld::TIMEOUT);
         config::api_endpoints::reload_installation_file();
-        auto& store = database::db();
+        auto& store = test_store();
         made->registered_buyer = store.add_buyer("1234567", "", "Ali Traders", "Punjab", "Lahore", "Registered");
         made->unregistered_buyer = store.add_buyer("", "3520212345671", "Bilal Store", "", "", "Unregistered");
         store_settings(*made);
@@ -49,10 +48,15 @@ void reset_invoice_world() {
     store_settings(world);
 }
 
+void InvoiceRoadTest::SetUp() {
+    qt_app();
+    reset_invoice_world();
+}
+
 ComposerHarness::ComposerHarness() {
     qt_app();
     invoice_world();
-    composer = std::make_unique<gui::InvoiceComposer>(gui::GuiServices{dialogs, desktop});
+    composer = std::make_unique<gui::InvoiceComposer>(services);
     composer->resize(1300, 700);
     composer->show();
 }

@@ -1,7 +1,8 @@
 #pragma once
-// One world per test program of the invoice road: a temporary application folder whose
-// installation file points the client at the authority's fake on 127.0.0.1, the store inside it
-// with a configured seller and two buyers, and a composer with stand-in services.
+// One world per test program of the invoice road: the test program's application folder
+// (support/gui/store_fixture.h) with an installation file that points the client at the authority's
+// fake on 127.0.0.1, the store inside it with a configured seller and two buyers, and a composer
+// with stand-in services.
 
 #include <cstdint>
 #include <functional>
@@ -9,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "config/scenarios.h"
 #include "gui/dashboard/invoice_composer.h"
 #include "support/fake_fbr_server.h"
-#include "support/gui/fake_desktop_service.h"
-#include "support/gui/fake_dialog_service.h"
-#include "support/temp_dir.h"
+#include "support/gui/stand_in_services.h"
 
 namespace quorvex::gui {
 class ResponseViewer;
@@ -24,7 +25,6 @@ namespace quorvex::test {
 
 struct InvoiceWorld {
     static constexpr double TIMEOUT = 2.0;  // seconds; the installation file's API_TIMEOUT
-    TempDir app{"invoice"};
     FakeFbrServer fake;
     std::int64_t registered_buyer = 0;    // "Ali Traders (1234567)", Punjab, Registered
     std::int64_t unregistered_buyer = 0;  // "Bilal Store (3520212345671)", no province or address
@@ -37,10 +37,14 @@ InvoiceWorld& invoice_world();
 // fake's token, environment "" and current_user_id "7" stored again.
 void reset_invoice_world();
 
+// The fixture of the road's window tests: the QApplication, and the world reset.
+class InvoiceRoadTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+};
+
 // A composer as the only window, with recording services.
-struct ComposerHarness {
-    FakeDialogService dialogs;
-    FakeDesktopService desktop;
+struct ComposerHarness : StandInServices {
     std::unique_ptr<gui::InvoiceComposer> composer;
 
     ComposerHarness();

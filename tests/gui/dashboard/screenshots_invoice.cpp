@@ -2,12 +2,9 @@
 // rejected submission, in the light and the dark appearance, as PNG files under
 // <build>/screenshots for a reviewer to look at. Label "screenshots".
 
-#include <filesystem>
-
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QPixmap>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -18,33 +15,20 @@
 #include "gui/skin_theme.h"
 #include "invoice_world.h"
 #include "support/gui/qt_app.h"
+#include "support/gui/screenshot.h"
+#include "support/gui/stand_in_services.h"
 
 namespace gui = quorvex::gui;
-namespace fs = std::filesystem;
 using quorvex::test::FakeFbrServer;
+using quorvex::test::save_screenshot;
 namespace fake_fbr = quorvex::test::fake_fbr;
-
-namespace {
-
-void save(QWidget& widget, const std::string& name) {
-    widget.show();
-    QCoreApplication::processEvents();
-    const fs::path folder = fs::path(QUORVEX_BUILD_DIR) / "screenshots";
-    fs::create_directories(folder);
-    const QPixmap shot = widget.grab();
-    ASSERT_FALSE(shot.isNull()) << name;
-    ASSERT_TRUE(shot.save(QString::fromStdString((folder / (name + ".png")).string()))) << name;
-}
-
-}  // namespace
 
 TEST(Screenshots, DashboardWithAnInvoiceAndTheResponseViewer) {
     quorvex::test::qt_app();
     quorvex::test::reset_invoice_world();
     auto& world = quorvex::test::invoice_world();
-    quorvex::test::FakeDialogService dialogs;
-    quorvex::test::FakeDesktopService desktop;
-    dialogs.default_yes_no = true;
+    quorvex::test::StandInServices fakes;
+    fakes.dialogs.default_yes_no = true;
     quorvex::database::UserRow user;
     user.id = 7;
     user.username = "amina";
@@ -53,7 +37,7 @@ TEST(Screenshots, DashboardWithAnInvoiceAndTheResponseViewer) {
 
     for (const auto& [appearance, mode] : {std::pair{gui::Appearance::Light, "light"}, std::pair{gui::Appearance::Dark, "dark"}}) {
         gui::apply_skin_theme("", appearance);
-        auto* window = new gui::FBRApp(user, {dialogs, desktop});
+        auto* window = new gui::FBRApp(user, fakes.services);
         window->setWindowState(Qt::WindowNoState);
         window->resize(1400, 900);
         gui::InvoiceComposer* composer = gui::composer_of(*window);
@@ -61,14 +45,14 @@ TEST(Screenshots, DashboardWithAnInvoiceAndTheResponseViewer) {
         quorvex::test::select_buyer(*composer, world.registered_buyer);
         composer->auto_fill_test_data();
         composer->add_item_row()->price_edit()->setText("1250");
-        save(*window, std::string("dashboard_invoice_") + mode);
+        save_screenshot(*window, std::string("dashboard_invoice_") + mode);
 
         world.fake.set_answer(FakeFbrServer::POST_SANDBOX, fake_fbr::post_success());
         composer->submit_button()->click();
         ASSERT_TRUE(quorvex::test::wait_until([] { return quorvex::test::newest_viewer() != nullptr; }));
-        save(*window, std::string("dashboard_after_success_") + mode);
+        save_screenshot(*window, std::string("dashboard_after_success_") + mode);
         gui::ResponseViewer* accepted = quorvex::test::newest_viewer();
-        save(*accepted, std::string("response_viewer_success_") + mode);
+        save_screenshot(*accepted, std::string("response_viewer_success_") + mode);
         accepted->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
@@ -76,7 +60,7 @@ TEST(Screenshots, DashboardWithAnInvoiceAndTheResponseViewer) {
         ASSERT_TRUE(quorvex::test::wait_until([&] { return composer->submit_button()->isEnabled(); }, 6000));
         composer->submit_button()->click();
         ASSERT_TRUE(quorvex::test::wait_until([] { return quorvex::test::newest_viewer() != nullptr; }));
-        save(*quorvex::test::newest_viewer(), std::string("response_viewer_rejection_") + mode);
+        save_screenshot(*quorvex::test::newest_viewer(), std::string("response_viewer_rejection_") + mode);
         delete window;
     }
 }

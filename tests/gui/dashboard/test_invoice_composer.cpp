@@ -17,7 +17,6 @@
 #include "gui/dashboard/item_row.h"
 #include "gui/dashboard/uom_choices.h"
 #include "invoice_world.h"
-#include "support/gui/qt_app.h"
 #include "support/log_capture.h"
 #include "utils/date_helpers.h"
 
@@ -31,13 +30,7 @@ using quorvex::test::wait_until;
 
 namespace {
 
-class Composer : public ::testing::Test {
-protected:
-    void SetUp() override {
-        quorvex::test::qt_app();
-        quorvex::test::reset_invoice_world();
-    }
-};
+using Composer = quorvex::test::InvoiceRoadTest;
 
 void type_into(QLineEdit* entry, const QString& text) {
     entry->selectAll();

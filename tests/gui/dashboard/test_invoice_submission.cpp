@@ -20,7 +20,6 @@
 #include "gui/main_window/fbr_app.h"
 #include "gui/style.h"
 #include "invoice_world.h"
-#include "support/gui/qt_app.h"
 #include "support/log_capture.h"
 
 namespace gui = quorvex::gui;
@@ -129,13 +128,8 @@ const std::vector<ItemLine> kOneLine = {{"3304.1000", "Lip Make-up Preparations"
 
 std::string table_text(const std::string& code) { return quorvex::config::api_endpoints::FBR_ERROR_CODES().at(code); }
 
-class Road : public ::testing::Test {
+class Road : public quorvex::test::InvoiceRoadTest {
 protected:
-    void SetUp() override {
-        quorvex::test::qt_app();
-        quorvex::test::reset_invoice_world();
-    }
-
     FakeFbrServer& fake() { return invoice_world().fake; }
 
     // An SN001 invoice of one line (total 236.00) to the registered buyer.
@@ -389,19 +383,18 @@ TEST_F(Road, ValidationShowsTheAnswerAndStoresNothing) {
 }
 
 TEST_F(Road, TheMainWindowOffersTheComposerAndItsSidebarActions) {
-    quorvex::test::FakeDialogService dialogs;
-    quorvex::test::FakeDesktopService desktop;
+    quorvex::test::StandInServices fakes;
     quorvex::database::UserRow user;
     user.id = 7;
     user.username = "amina";
     user.role = "Admin";
-    auto* window = new gui::FBRApp(user, {dialogs, desktop});
+    auto* window = new gui::FBRApp(user, fakes.services);
     QPointer<gui::FBRApp> alive = window;
     ASSERT_EQ(window->tabs()->tabText(0), QStringLiteral(" Dashboard "));
     gui::InvoiceComposer* composer = gui::composer_of(*window);
     ASSERT_NE(composer, nullptr);
 
-    dialogs.yes_no_answers.push_back(true);  // SN001's sample data is unverified
+    fakes.dialogs.yes_no_answers.push_back(true);  // SN001's sample data is unverified
     window->sidebar_button(QStringLiteral("AUTO-FILL TEST DATA"))->click();
     ASSERT_EQ(composer->item_rows().size(), 2u);
     EXPECT_EQ(composer->item_rows()[0]->hs_edit()->text(), QStringLiteral("3304.1000"));

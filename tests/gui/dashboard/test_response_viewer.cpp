@@ -18,13 +18,13 @@
 #include "gui/dialogs/response_viewer.h"
 #include "invoice_world.h"
 #include "support/gui/qt_app.h"
+#include "support/gui/stand_in_services.h"
 #include "support/log_capture.h"
+#include "support/temp_dir.h"
 
 namespace gui = quorvex::gui;
 namespace json = quorvex::json;
 using quorvex::test::DialogKind;
-using quorvex::test::FakeDesktopService;
-using quorvex::test::FakeDialogService;
 using quorvex::test::LogCapture;
 
 namespace {
@@ -38,7 +38,7 @@ std::string table_text(const std::string& code) { return quorvex::config::api_en
 
 QColor text_color(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
 
-class Viewer : public ::testing::Test {
+class Viewer : public ::testing::Test, protected quorvex::test::StandInServices {
 protected:
     void SetUp() override {
         quorvex::test::qt_app();
@@ -50,11 +50,9 @@ protected:
     }
     gui::ResponseViewer* open(const std::string& answer, bool success = true, const QString& title = "Invoice Details",
                               const QString& message = "Shown by a test") {
-        return new gui::ResponseViewer(nullptr, {dialogs, desktop}, title, message,
+        return new gui::ResponseViewer(nullptr, services, title, message,
                                        answer.empty() ? json::Value() : json::loads(answer), success);
     }
-    FakeDialogService dialogs;
-    FakeDesktopService desktop;
 };
 
 }  // namespace
@@ -225,23 +223,23 @@ TEST_F(Viewer, CloseDestroysTheWindow) {
 }
 
 TEST_F(Viewer, ShortcutsDeriveTitleMessageAndBadgeFromTheAnswer) {
-    auto* accepted = gui::show_fbr_response(nullptr, {dialogs, desktop},
+    auto* accepted = gui::show_fbr_response(nullptr, services,
                                             json::loads(R"({"invoiceNumber":"7000007DI9","validationResponse":{"statusCode":"00"}})"),
                                             "INV-1");
     EXPECT_EQ(accepted->title_text(), QStringLiteral("Invoice Submitted Successfully (INV-1)"));
     EXPECT_EQ(accepted->message(), QStringLiteral("FBR Invoice Number: 7000007DI9"));
     EXPECT_TRUE(accepted->is_success());
 
-    auto* line = gui::show_fbr_response(nullptr, {dialogs, desktop}, json::loads(kLineRejection));
+    auto* line = gui::show_fbr_response(nullptr, services, json::loads(kLineRejection));
     EXPECT_EQ(line->title_text(), QStringLiteral("Invoice Submission Failed"));
     EXPECT_EQ(line->message().toStdString(), "Error: " + table_text("0046"));
     EXPECT_FALSE(line->is_success());
 
-    auto* valid = gui::show_validation_response(nullptr, {dialogs, desktop},
+    auto* valid = gui::show_validation_response(nullptr, services,
                                                 json::loads(R"({"validationResponse":{"statusCode":"00"}})"));
     EXPECT_EQ(valid->title_text(), QStringLiteral("Validation Successful"));
     EXPECT_EQ(valid->message(), QStringLiteral("Invoice data is valid and ready for submission."));
-    auto* invalid = gui::show_validation_response(nullptr, {dialogs, desktop},
+    auto* invalid = gui::show_validation_response(nullptr, services,
                                                   json::loads(R"({"validationResponse":{"statusCode":"01"}})"));
     EXPECT_EQ(invalid->title_text(), QStringLiteral("Validation Failed"));
     EXPECT_EQ(invalid->message(), QStringLiteral("Please fix the following: Validation failed"));

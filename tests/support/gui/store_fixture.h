@@ -1,14 +1,19 @@
 #pragma once
-// The test program's one store, in its own temporary application folder, and users with known
-// passwords (the seed users' passwords are random).
+// The test program's one application folder (a fresh temporary folder) and the store in it, and
+// users with known passwords (the seed users' passwords are random).
 
+#include <filesystem>
 #include <string>
 
 #include "core/database/database_manager.h"
 
 namespace quorvex::test {
 
-// Points the application folder at a fresh temporary folder on first use and opens the store there.
+// Points the application folder at a fresh temporary folder on first use; never removed while the
+// program runs.
+const std::filesystem::path& test_app_folder();
+
+// test_app_folder(), then the store opened there.
 database::DatabaseManager& test_store();
 
 // Adds an active user (or finds it when it exists) and returns its row.

@@ -1,4 +1,4 @@
-#include "store_fixture.h"
+#include "support/gui/store_fixture.h"
 
 #include <stdexcept>
 
@@ -7,13 +7,18 @@
 
 namespace quorvex::test {
 
-database::DatabaseManager& test_store() {
-    static TempDir* folder = [] {
+const std::filesystem::path& test_app_folder() {
+    // Never destroyed: the store may still hold its file when the program ends.
+    static const TempDir* const folder = [] {
         auto* dir = new TempDir("gui-store");
         utils::frozen_path::set_app_path(dir->path());
         return dir;
     }();
-    (void)folder;
+    return folder->path();
+}
+
+database::DatabaseManager& test_store() {
+    test_app_folder();
     return database::db();
 }
 
