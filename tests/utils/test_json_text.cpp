@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "utils/indented_json.h"
 #include "utils/json_text.h"
 
 using quorvex::json::dumps;
+using quorvex::json::dumps_indented;
 using quorvex::json::loads;
+using quorvex::json::NonAscii;
 using quorvex::json::Value;
 
 TEST(JsonText, UsesPythonSeparatorsAndKeepsKeyOrder) {
@@ -50,4 +53,18 @@ TEST(JsonText, RoundTripsThroughLoads) {
     const std::string text = R"({"invoiceNumber": "7000007DI1747119701593", "items": [{"q": 1.0, "n": 2}], "u": "\u00e9\ud83d\ude00"})";
     EXPECT_EQ(dumps(loads(text)), text);
     EXPECT_THROW(loads("{\"a\": 1,}"), nlohmann::json::parse_error);
+}
+
+TEST(IndentedJson, IsPythonsIndentedFormWithOrWithoutEscapes) {
+    const Value value = loads(R"({"a":[1,2.5,{}],"b":{"c":"é😀\u0001","d":[]},"e":null,"f":true,"g":1e-05})");
+    EXPECT_EQ(dumps_indented(value, NonAscii::Keep),
+              "{\n  \"a\": [\n    1,\n    2.5,\n    {}\n  ],\n  \"b\": {\n    \"c\": \"é😀\\u0001\",\n    \"d\": []\n"
+              "  },\n  \"e\": null,\n  \"f\": true,\n  \"g\": 1e-05\n}");
+    EXPECT_EQ(dumps_indented(value, NonAscii::Escape),
+              "{\n  \"a\": [\n    1,\n    2.5,\n    {}\n  ],\n  \"b\": {\n    \"c\": \"\\u00e9\\ud83d\\ude00\\u0001\",\n"
+              "    \"d\": []\n  },\n  \"e\": null,\n  \"f\": true,\n  \"g\": 1e-05\n}");
+    // Separators inside texts are not layout.
+    EXPECT_EQ(dumps_indented(loads(R"({"k, ":"[1, 2]: {}\"x"})"), NonAscii::Keep),
+              "{\n  \"k, \": \"[1, 2]: {}\\\"x\"\n}");
+    EXPECT_EQ(dumps_indented(Value::object(), NonAscii::Keep), "{}");
 }

@@ -7,7 +7,7 @@
 #include "config/api_endpoints.h"
 #include "core/database/database_manager.h"
 #include "core/drovane/fbr_drovane.h"
-#include "core/drovane/indented_json.h"
+#include "utils/indented_json.h"
 #include "utils/log.h"
 
 namespace quorvex::drovane {
@@ -47,7 +47,7 @@ InvoiceApiResult FBRDrovane::send_invoice(const json::Value& payload, bool post)
         }
         // Built even when debug lines are dropped: a payload that cannot be written fails here,
         // before anything is sent.
-        const std::string shown = indented_json(payload);
+        const std::string shown = json::dumps_indented(payload);
         log::debug((post ? "Invoice payload: " : "Validation payload: ") + shown);
         request.body = json::dumps(payload);
 

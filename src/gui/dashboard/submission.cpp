@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "core/drovane/fbr_drovane.h"
-#include "gui/dialogs/indented_json.h"
+#include "utils/indented_json.h"
 #include "utils/log.h"
 
 namespace quorvex::gui {
@@ -15,7 +15,7 @@ void start_submission(const ResultPoster& poster, json::Value payload, InvoiceRe
     auto error_handler = std::make_shared<WorkerErrorHandler>(std::move(on_error));
     auto work = [poster, payload = std::move(payload), on_result = std::move(on_result), error_handler]() mutable {
         try {
-            log::info("Submitting payload: " + indented_json(payload, NonAscii::Escape));
+            log::info("Submitting payload: " + json::dumps_indented(payload, json::NonAscii::Escape));
             drovane::InvoiceApiResult result = drovane::fbr_api().post_invoice(payload);
             poster.post("submission result", [on_result = std::move(on_result), result = std::move(result)] {
                 on_result(result);

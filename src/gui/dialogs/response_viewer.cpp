@@ -11,11 +11,11 @@
 #include <QVBoxLayout>
 
 #include "config/settings.h"
-#include "gui/dialogs/indented_json.h"
 #include "gui/dialogs/response_facts.h"
 #include "gui/guard.h"
 #include "gui/style.h"
 #include "utils/date_helpers.h"
+#include "utils/indented_json.h"
 #include "utils/log.h"
 
 namespace quorvex::gui {
@@ -56,7 +56,7 @@ QPushButton* make_button(const QString& text, int width, int height, const QFont
 // The answer as the viewer shows it: indented JSON, or its plain form when it cannot be written so.
 QString display_text(const json::Value& value) {
     try {
-        return qs(indented_json(value, NonAscii::Keep));
+        return qs(json::dumps_indented(value, json::NonAscii::Keep));
     } catch (const std::exception&) {
         return qs(value.dump(2, ' ', false, json::Value::error_handler_t::replace));
     }
@@ -227,7 +227,7 @@ QWidget* ResponseViewer::build_buttons() {
 
 void ResponseViewer::copy_json() {
     try {
-        services_.desktop.set_clipboard_text(qs(indented_json(response_data_, NonAscii::Keep)));
+        services_.desktop.set_clipboard_text(qs(json::dumps_indented(response_data_, json::NonAscii::Keep)));
     } catch (const std::exception& error) {
         log::error(std::string("Failed to copy JSON: ") + error.what());
         services_.dialogs.error(this, QStringLiteral("Error"), QStringLiteral("Failed to copy: ") + error.what());
@@ -241,7 +241,7 @@ void ResponseViewer::copy_summary() {
         const std::string summary =
             response_summary(is_success_, extract_fbr_number(response_data_), title_text_.toStdString(),
                              message_.toStdString(), utils::helpers::get_current_datetime(),
-                             indented_json(response_data_, NonAscii::Keep));
+                             json::dumps_indented(response_data_, json::NonAscii::Keep));
         services_.desktop.set_clipboard_text(qs(summary));
     } catch (const std::exception& error) {
         log::error(std::string("Failed to copy summary: ") + error.what());
@@ -262,7 +262,7 @@ void ResponseViewer::export_to_file() {
     const std::optional<QString> path = services_.dialogs.save_file(this, options);
     if (!path || path->isEmpty()) return;
     try {
-        const std::string content = indented_json(response_data_, NonAscii::Keep);
+        const std::string content = json::dumps_indented(response_data_, json::NonAscii::Keep);
         // Written beside the target and renamed into place, so a failed write never leaves half a file.
         QSaveFile file(*path);
         if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error(file.errorString().toStdString());

@@ -1,5 +1,4 @@
-// The response viewer: what it reads out of an answer, what it shows, copies and exports, and the
-// indented JSON form it uses.
+// The response viewer: what it reads out of an answer, what it shows, copies and exports.
 
 #include <filesystem>
 
@@ -12,7 +11,6 @@
 
 #include "config/api_endpoints.h"
 #include "config/settings.h"
-#include "gui/dialogs/indented_json.h"
 #include "gui/dialogs/response_facts.h"
 #include "gui/dialogs/response_shortcuts.h"
 #include "gui/dialogs/response_viewer.h"
@@ -56,20 +54,6 @@ protected:
 };
 
 }  // namespace
-
-TEST(IndentedJson, IsPythonsIndentedFormWithOrWithoutEscapes) {
-    const json::Value value = json::loads(R"({"a":[1,2.5,{}],"b":{"c":"é😀\u0001","d":[]},"e":null,"f":true,"g":1e-05})");
-    EXPECT_EQ(gui::indented_json(value, gui::NonAscii::Keep),
-              "{\n  \"a\": [\n    1,\n    2.5,\n    {}\n  ],\n  \"b\": {\n    \"c\": \"é😀\\u0001\",\n    \"d\": []\n"
-              "  },\n  \"e\": null,\n  \"f\": true,\n  \"g\": 1e-05\n}");
-    EXPECT_EQ(gui::indented_json(value, gui::NonAscii::Escape),
-              "{\n  \"a\": [\n    1,\n    2.5,\n    {}\n  ],\n  \"b\": {\n    \"c\": \"\\u00e9\\ud83d\\ude00\\u0001\",\n"
-              "    \"d\": []\n  },\n  \"e\": null,\n  \"f\": true,\n  \"g\": 1e-05\n}");
-    // Separators inside texts are not layout.
-    EXPECT_EQ(gui::indented_json(json::loads(R"({"k, ":"[1, 2]: {}\"x"})"), gui::NonAscii::Keep),
-              "{\n  \"k, \": \"[1, 2]: {}\\\"x\"\n}");
-    EXPECT_EQ(gui::indented_json(json::Value::object(), gui::NonAscii::Keep), "{}");
-}
 
 TEST(ResponseFacts, InvoiceNumberAndStatusCode) {
     EXPECT_EQ(gui::extract_fbr_number(json::loads(R"({"invoiceNumber":"A1","validationResponse":{"invoiceNumber":"B2"}})")), "A1");

@@ -1,11 +1,11 @@
-#include "gui/dialogs/indented_json.h"
+#include "utils/indented_json.h"
 
 #include <cstddef>
 #include <string_view>
 
 #include "utils/unicode_text.h"
 
-namespace quorvex::gui {
+namespace quorvex::json {
 namespace {
 
 int hex_value(char c) {
@@ -76,8 +76,8 @@ void new_line(std::string& out, int depth) {
 
 }  // namespace
 
-std::string indented_json(const json::Value& value, NonAscii non_ascii) {
-    const std::string flat = json::dumps(value);
+std::string dumps_indented(const Value& value, NonAscii non_ascii) {
+    const std::string flat = dumps(value);
     const std::string_view text = flat;
     std::string out;
     out.reserve(text.size() * 2);
@@ -116,4 +116,4 @@ std::string indented_json(const json::Value& value, NonAscii non_ascii) {
     return out;
 }
 
-}  // namespace quorvex::gui
+}  // namespace quorvex::json
